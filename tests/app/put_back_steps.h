@@ -42,8 +42,56 @@ inline const RowOf& rowOf(Owner owner) {
   return owner == Owner::Member ? member : owner == Owner::Group ? group : type;
 }
 
+// How the question of another given the key of one deleted is answered:
+// the viewer's question of a new row and the import's by OK or キャンセル,
+// the windows' own by はい or いいえ.
+enum class Answer { Declined, Agreed };
+inline int answerOf(Answer answer, bool okOrCancel) {
+  if (okOrCancel) return answer == Answer::Agreed ? ui::vbOK : ui::vbCancel;
+  return answer == Answer::Agreed ? ui::vbYes : ui::vbNo;
+}
+
+// The row of another member, group or type given the key of `row`'s
+// owner: another name (a type's abbreviation too).
+inline RowOf newcomerOf(Owner owner, RowOf row) {
+  row.typed[1].second = owner == Owner::Member  ? QStringLiteral("木村　花")
+                        : owner == Owner::Group ? QStringLiteral("新班")
+                                                : QStringLiteral("研修");
+  if (owner == Owner::ShiftType) row.typed[2].second = QStringLiteral("研");
+  return row;
+}
+
 class DeletedRowWard : public RawKeyWard {
  protected:
+  // The question of a newcomer given the key of the one deleted, asked
+  // once: it names both (`names`) and what stays under the key (a member's
+  // or a type's stored days, the conditions); nothing is refused.
+  void expectAskedOnce(Owner owner, const QString& names) {
+    const QStringList asked = m_ui->texts("msgBox").filter(names);
+    ASSERT_EQ(asked.size(), 1) << m_ui->texts("msgBox").join(u'\n').toStdString();
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("　　条件：")) &&
+                (owner == Owner::Group ||
+                 asked[0].contains(QStringLiteral("　　保存済みの勤務データ：2026年04月"))))
+        << asked[0].toStdString();
+    EXPECT_FALSE(m_ui->titles("msgBox").contains(QStringLiteral("入力不正")));
+  }
+  // The ward `whole` once the newcomer took over the owner of `deleted`: the
+  // live tables name the newcomer where they named that one.
+  static QStringList takenOverBy(const QStringList& whole, Owner owner, const RowOf& deleted,
+                                 const RowOf& newcomer) {
+    const bool type = owner == Owner::ShiftType;
+    return renamedLive(whole, type ? deleted.typed[2].second : QString::fromUtf8(deleted.renamed),
+                       type ? newcomer.typed[2].second : newcomer.typed[1].second);
+  }
+  // The shift types window stored, its boxes answered by what the test
+  // queued, then OK, and closed.
+  void storeShiftTypes(conditions::frm勤務種別* window) {
+    m_ui->msgBoxAnswers.insert(m_ui->msgBoxAnswers.end(), {ui::vbOK, ui::vbOK});
+    QTest::mouseClick(window->cmd保存, Qt::LeftButton);
+    qttest::settle();
+    QTest::mouseClick(window->cmd閉じる, Qt::LeftButton);
+  }
+
   // The lines of the live tables with the field `from` read as `to`; the
   // months' snapshots keep the names they had.
   static QStringList renamedLive(QStringList lines, const QString& from, const QString& to) {
@@ -96,8 +144,7 @@ class DeletedRowWard : public RawKeyWard {
     qttest::settle();
   }
 
-  // The row typed into its own window as a new one, the boxes of the store
-  // answered by what the test queued, then OK.
+  // The row typed into its own window as a new one.
   void putBackInItsWindow(Owner owner, const RowOf& row) {
     if (owner == Owner::ShiftType) {
       apptest::inShiftTypes(*m_window, [this, &row](conditions::frm勤務種別* window) {
@@ -108,10 +155,7 @@ class DeletedRowWard : public RawKeyWard {
                                      row.typed[1].second);
         apptest::retypeAbbreviation(*m_ui, window, line, row.typed[2].second);
         apptest::renumberShiftType(*m_ui, window, line, row.typed[0].second.toInt());
-        m_ui->msgBoxAnswers.insert(m_ui->msgBoxAnswers.end(), {ui::vbOK, ui::vbOK});
-        QTest::mouseClick(window->cmd保存, Qt::LeftButton);
-        qttest::settle();
-        QTest::mouseClick(window->cmd閉じる, Qt::LeftButton);
+        storeShiftTypes(window);
       });
       return;
     }

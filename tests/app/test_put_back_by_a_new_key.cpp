@@ -17,6 +17,7 @@
 
 namespace {
 
+using apptest::Answer;
 using apptest::DeletedRowWard;
 using apptest::Owner;
 using apptest::RowOf;
@@ -108,10 +109,7 @@ class KeyGivingWard : public DeletedRowWard {
           ++line;
         ASSERT_LT(line, window->gridSyu.rows()) << from.toStdString();
         apptest::renumberShiftType(*m_ui, window, line, to.toInt());
-        m_ui->msgBoxAnswers.insert(m_ui->msgBoxAnswers.end(), {ui::vbOK, ui::vbOK});
-        QTest::mouseClick(window->cmd保存, Qt::LeftButton);
-        qttest::settle();
-        QTest::mouseClick(window->cmd閉じる, Qt::LeftButton);
+        storeShiftTypes(window);
       });
       return;
     }
@@ -175,7 +173,6 @@ TEST_P(PutBackByANewKey, IsTheOneDeletedAskedNothing) {
 // asked first, naming both and what stays under the key: declined, nothing
 // is written; agreed, it takes all that over as the one put back, under its
 // own name, beside what was its own.
-enum class Answer { Declined, Agreed };
 struct MovedCase {
   Owner owner;
   Way way;
@@ -192,14 +189,9 @@ class AnotherMovedOntoTheKey : public KeyGivingWard,
 
 TEST_P(AnotherMovedOntoTheKey, IsAskedNamingBothAndWhatStays) {
   const MovedCase& c = GetParam();
-  Deleted newcomer = deletedOf(c.owner);
   const RowOf& row = deletedOf(c.owner).row;
-  // The newcomer: another name (a type's abbreviation too) under another key.
-  const QString name = c.owner == Owner::Member  ? QStringLiteral("木村　花")
-                       : c.owner == Owner::Group ? QStringLiteral("新班")
-                                                 : QStringLiteral("研修");
-  newcomer.row.typed[1].second = name;
-  if (c.owner == Owner::ShiftType) newcomer.row.typed[2].second = QStringLiteral("研");
+  const RowOf newcomer = apptest::newcomerOf(c.owner, row);
+  const QString name = newcomer.typed[1].second;
   openTheWardWithTwoStoredMonths();
   if (HasFatalFailure()) return;
   const QStringList whole = ward();
@@ -207,9 +199,10 @@ TEST_P(AnotherMovedOntoTheKey, IsAskedNamingBothAndWhatStays) {
   deleteRow(row, Way::TableViewer);
   if (HasFatalFailure()) return;
   m_ui->msgBoxAnswers.clear();
-  putBack(c.owner, newcomer.row, c.way == Way::OwnWindow ? Way::OwnWindow : Way::TableViewer,
+  putBack(c.owner, newcomer, c.way == Way::OwnWindow ? Way::OwnWindow : Way::TableViewer,
           QString());
-  const QString wrong = QString::fromUtf8(newcomer.wrongKey), key = QString::fromUtf8(row.key);
+  const QString wrong = QString::fromUtf8(deletedOf(c.owner).wrongKey),
+                key = QString::fromUtf8(row.key);
   const QString named = QStringLiteral("SELECT [%1] FROM [%2] WHERE [%3] = %4")
                             .arg(QString::fromUtf8(row.nameField), QString::fromUtf8(row.table),
                                  QString::fromUtf8(row.keyField));
@@ -221,30 +214,21 @@ TEST_P(AnotherMovedOntoTheKey, IsAskedNamingBothAndWhatStays) {
            .arg(QString::fromUtf8(row.table), QString::fromUtf8(row.keyField), key, wrong)});
 
   m_ui->shown.clear();
-  // The import asks its own question; the others はい or いいえ.
-  const bool agreed = c.answer == Answer::Agreed;
-  const int answer = c.way == Way::InitialisedAndImported ? (agreed ? ui::vbOK : ui::vbCancel)
-                                                          : (agreed ? ui::vbYes : ui::vbNo);
-  if (c.way == Way::InitialisedAndImported)
+  const bool imported = c.way == Way::InitialisedAndImported;
+  const int answer = apptest::answerOf(c.answer, imported);
+  if (imported) {
     importFrom(QString::fromUtf8(row.table), copy, {answer, ui::vbOK});
-  else {
+  } else {
     m_ui->msgBoxAnswers = {answer};
     giveKey(c.owner, row, c.way, wrong, key, copy);
   }
-  const QString names = c.owner == Owner::Member
-                            ? QStringLiteral("ID=120「木村　花」← 削除したメンバー「清水　陽子」")
-                        : c.owner == Owner::Group
-                            ? QStringLiteral("グループNo=3「新班」← 削除したグループ「B班」")
-                            : QStringLiteral("No=3「研修（研）」← 削除した勤務種別「遅番（遅）」");
-  const QStringList said = m_ui->texts("msgBox");
-  ASSERT_EQ(said.filter(names).size(), 1) << said.join(u'\n').toStdString();
-  const QString question = said.filter(names)[0];
-  EXPECT_TRUE(question.contains(QStringLiteral("　　条件：")) &&
-              (c.owner == Owner::Group ||
-               question.contains(QStringLiteral("　　保存済みの勤務データ：2026年04月"))))
-      << question.toStdString();
-  EXPECT_FALSE(m_ui->titles("msgBox").contains(QStringLiteral("入力不正")));
-  if (!agreed) {
+  expectAskedOnce(c.owner,
+                  c.owner == Owner::Member
+                      ? QStringLiteral("ID=120「木村　花」← 削除したメンバー「清水　陽子」")
+                  : c.owner == Owner::Group
+                      ? QStringLiteral("グループNo=3「新班」← 削除したグループ「B班」")
+                      : QStringLiteral("No=3「研修（研）」← 削除した勤務種別「遅番（遅）」"));
+  if (c.answer == Answer::Declined) {
     EXPECT_EQ(readBack(named.arg(wrong)), QStringList{name});
     EXPECT_EQ(readBack(named.arg(key)), QStringList());
     EXPECT_EQ(differences(ward(), added), "");
@@ -252,13 +236,7 @@ TEST_P(AnotherMovedOntoTheKey, IsAskedNamingBothAndWhatStays) {
   }
   EXPECT_EQ(readBack(named.arg(key)), QStringList{name});
   EXPECT_EQ(readBack(named.arg(wrong)), QStringList());
-  // The ward read back names the newcomer where it named the one deleted.
-  const bool type = c.owner == Owner::ShiftType;
-  EXPECT_EQ(
-      differences(ward(),
-                  renamedLive(whole, type ? QStringLiteral("遅") : QString::fromUtf8(row.renamed),
-                              type ? QStringLiteral("研") : name)),
-      "");
+  EXPECT_EQ(differences(ward(), takenOverBy(whole, c.owner, row, newcomer)), "");
 }
 
 std::vector<MovedCase> movedCases() {

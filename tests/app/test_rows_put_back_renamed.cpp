@@ -16,6 +16,7 @@
 
 namespace {
 
+using apptest::Answer;
 using apptest::DeletedRowWard;
 using apptest::Owner;
 using apptest::RowOf;
@@ -102,7 +103,6 @@ TEST_P(RowPutBack, IsTakenBackWholeAskedNothing) {
 // window's own): declined, nothing is written; agreed, it takes over every
 // stored day, reservation, unavailable day, condition and snapshot row as
 // the one put back, under its own name.
-enum class Answer { Declined, Agreed };
 struct OtherCase {
   Owner owner;
   Way way;
@@ -118,7 +118,7 @@ class AnotherGivenTheKey : public DeletedRowWard,
 
 TEST_P(AnotherGivenTheKey, IsAskedNamingBothAndWhatStays) {
   const OtherCase& c = GetParam();
-  RowOf row = rowOf(c.owner);
+  const RowOf& row = rowOf(c.owner);
   openTheWardWithTwoStoredMonths();
   if (HasFatalFailure()) return;
   inViewer(QString::fromUtf8(row.table), [&row](qtui::TableEditorWindow* viewer) {
@@ -131,48 +131,29 @@ TEST_P(AnotherGivenTheKey, IsAskedNamingBothAndWhatStays) {
   if (HasFatalFailure()) return;
   const QStringList deleted = ward();
 
-  // The newcomer: another name (a type's abbreviation too) under the key.
-  row.typed[1].second = c.owner == Owner::Member  ? QStringLiteral("木村　花")
-                        : c.owner == Owner::Group ? QStringLiteral("新班")
-                                                  : QStringLiteral("研修");
-  if (c.owner == Owner::ShiftType) row.typed[2].second = QStringLiteral("研");
+  const RowOf newcomer = apptest::newcomerOf(c.owner, row);
   m_ui->shown.clear();
-  // The viewer asks its own question of the new row; the windows ask はい
-  // or いいえ.
-  const bool agreed = c.answer == Answer::Agreed;
-  m_ui->msgBoxAnswers = {c.way == Way::TableViewer ? (agreed ? ui::vbOK : ui::vbCancel)
-                                                   : (agreed ? ui::vbYes : ui::vbNo)};
-  putBack(c.owner, row, c.way, QString());
-  const QString names = c.owner == Owner::Member
-                            ? QStringLiteral("ID=101「木村　花」← 削除したメンバー「佐藤　美咲子」")
-                        : c.owner == Owner::Group
-                            ? QStringLiteral("グループNo=1「新班」← 削除したグループ「リーダー班」")
-                            : QStringLiteral("No=2「研修（研）」← 削除した勤務種別「早番A（早）」");
-  const QStringList said = m_ui->texts("msgBox");
-  ASSERT_EQ(said.filter(names).size(), 1) << said.join(u'\n').toStdString();
-  const QString question = said.filter(names)[0];
-  EXPECT_TRUE(question.contains(QStringLiteral("　　条件：")) &&
-              (c.owner == Owner::Group ||
-               question.contains(QStringLiteral("　　保存済みの勤務データ：2026年"))))
-      << question.toStdString();
+  m_ui->msgBoxAnswers = {apptest::answerOf(c.answer, c.way == Way::TableViewer)};
+  putBack(c.owner, newcomer, c.way, QString());
+  expectAskedOnce(c.owner,
+                  c.owner == Owner::Member
+                      ? QStringLiteral("ID=101「木村　花」← 削除したメンバー「佐藤　美咲子」")
+                  : c.owner == Owner::Group
+                      ? QStringLiteral("グループNo=1「新班」← 削除したグループ「リーダー班」")
+                      : QStringLiteral("No=2「研修（研）」← 削除した勤務種別「早番A（早）」"));
   EXPECT_EQ(m_ui->titles("msgBox").filter(QRegularExpression("^(ID確認|番号確認)$")).size(), 1)
       << m_ui->titles("msgBox").join(u' ').toStdString();
-  for (const char* title : {"グループ確認", "入力不正"})
-    EXPECT_FALSE(m_ui->titles("msgBox").contains(QString::fromUtf8(title))) << title;
+  EXPECT_FALSE(m_ui->titles("msgBox").contains(QStringLiteral("グループ確認")));
   const QString key = QStringLiteral("SELECT [%1] FROM [%2] WHERE [%3] = %4")
                           .arg(QString::fromUtf8(row.nameField), QString::fromUtf8(row.table),
                                QString::fromUtf8(row.keyField), QString::fromUtf8(row.key));
-  if (!agreed) {
+  if (c.answer == Answer::Declined) {
     EXPECT_EQ(readBack(key), QStringList());
     EXPECT_EQ(differences(ward(), deleted), "");
     return;
   }
-  EXPECT_EQ(readBack(key), QStringList{row.typed[1].second});
-  // The ward read back names the newcomer where it named the one deleted.
-  const QString was =
-      c.owner == Owner::ShiftType ? QStringLiteral("早") : QString::fromUtf8(row.renamed);
-  const QString now = c.owner == Owner::ShiftType ? row.typed[2].second : row.typed[1].second;
-  EXPECT_EQ(differences(ward(), renamedLive(whole, was, now)), "");
+  EXPECT_EQ(readBack(key), QStringList{newcomer.typed[1].second});
+  EXPECT_EQ(differences(ward(), takenOverBy(whole, c.owner, row, newcomer)), "");
   EXPECT_EQ(readBack(QStringLiteral("SELECT count(*) FROM sys_deleted_owners WHERE number = %1")
                          .arg(QString::fromUtf8(row.key))),
             QStringList{"0"});
