@@ -383,17 +383,19 @@ bool MoveShiftReferences(const ShiftTypePlan& plan, const model::ShiftAbbrs& aft
   model::NumberChange change = changeOf(plan);
   // What names a type deleted here by its abbreviation names the type put
   // back under its number, by the abbreviation it has now.
-  const std::optional<model::DeletedOwners> deletedHere =
-      model::DeletedOwnersOf(cn, model::Owner::Shift);
-  if (!deletedHere) return false;
   model::ShiftAbbrs before = plan.before;
-  for (int32_t no : plan.putBack) {
-    const auto it = deletedHere->find(no);
-    if (it == deletedHere->end() || before.count(no)) continue;
-    const QString abbr = it->second.value(0);
-    if (std::none_of(plan.before.begin(), plan.before.end(),
-                     [&abbr](const auto& type) { return type.second == abbr; }))
-      before[no] = abbr;
+  if (!plan.putBack.empty()) {
+    const std::optional<model::DeletedOwners> deletedHere =
+        model::DeletedOwnersOf(cn, model::Owner::Shift);
+    if (!deletedHere) return false;
+    for (int32_t no : plan.putBack) {
+      const auto it = deletedHere->find(no);
+      if (it == deletedHere->end() || before.count(no)) continue;
+      const QString abbr = it->second.value(0);
+      if (std::none_of(plan.before.begin(), plan.before.end(),
+                       [&abbr](const auto& type) { return type.second == abbr; }))
+        before[no] = abbr;
+    }
   }
   change.before = &before;
   change.after = &after;
