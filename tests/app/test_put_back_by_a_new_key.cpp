@@ -82,11 +82,18 @@ class KeyGivingWard : public DeletedRowWard {
           QTableView* view = viewer->DataGrid_Table;
           const int at = apptest::rowShowing(view, from, column(view, field));
           ASSERT_GE(at, 0) << from.toStdString();
-          apptest::typeIntoCell(view, at, column(view, field), to, false);
-          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-          qttest::settle();
-          // A key not taken stays typed in its editor: given up with Esc.
-          if (qtui::isEditing(view)) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+          const int col = column(view, field);
+          apptest::typeIntoCell(view, at, col, to, false);
+          // Enter in the cell's editor; a key not taken stays typed in it:
+          // given up with Esc.
+          const auto editor = [view, at, col] {
+            return view->indexWidget(view->model()->index(at, col));
+          };
+          QTest::keyClick(editor(), Qt::Key_Return);
+          const auto* model = static_cast<qtui::RecordsetModel*>(view->model());
+          qttest::waitUntil([&] { return model->hasRefusedValue() || !qtui::isEditing(view); },
+                            "the key taken or refused");
+          if (QWidget* open = editor()) QTest::keyClick(open, Qt::Key_Escape);
           QTest::keyClick(view, Qt::Key_Escape);
         });
         break;
