@@ -224,31 +224,26 @@ bool PreviewImport(ImportTable& table, db::Connection& cn, QString* list,
   }
   // A new member never takes the stored days of someone who had the ID:
   // they go when it is stored, once the user has agreed. A member put back
-  // takes back what is kept under her ID; a member deleted here keeps it
-  // from anyone else.
+  // takes back what is kept under her ID, and so does one that takes over
+  // the ID of a member deleted here, asked once for all.
   QList<long> added;
+  std::vector<model::TakeOver> takeOvers;
   table.putBack.clear();
   for (int r = 1; r < n; ++r) {
     const long id = idOf(table, r).toLong();
     if (!table.isNew[r] || added.contains(id) || table.putBack.count(id)) continue;
-    const std::optional<bool> putBack = model::PutBackAs(
+    const std::optional<model::GivenKey> given = model::GiveKey(
         cn, model::Owner::Member, static_cast<int32_t>(id), {table.rows[r][nameCol]});
-    if (!putBack) return failed(cn.error());
-    if (*putBack)
+    if (!given) return failed(cn.error());
+    if (given->takeOver) takeOvers.push_back(*given->takeOver);
+    if (given->putBack || given->takeOver)
       table.putBack.insert(id);
     else
       added << id;
   }
+  if (!takeOvers.empty() && !model::TakeOverAgreed(model::Owner::Member, takeOvers)) return false;
   const std::optional<HeldMonths> held = HeldIdMonths(cn, added);
   if (!held) return failed(cn.error());
-  for (long id : added) {
-    const std::optional<QString> deleted = DeletedMemberRefusal(cn, id, held->count(id) > 0);
-    if (!deleted) return failed(cn.error());
-    if (!deleted->isEmpty()) {
-      ui::services().msgBox(*deleted, ui::vbOKOnly | ui::vbExclamation, QStringLiteral("入力不正"));
-      return false;
-    }
-  }
   table.heldIds.clear();
   for (const auto& entry : *held) table.heldIds.insert(entry.first);
   return held->empty() ||

@@ -27,8 +27,8 @@ struct ImportTable {
   // The new members' IDs that stored data keep for someone who is no
   // member now (their rows go when the member is stored).
   std::set<long> heldIds;
-  // The new members' IDs of members deleted here, put back
-  // (model::PutBackAs): what is kept under them is theirs.
+  // The new members' IDs of members deleted here, put back or taken over
+  // (model::GiveKey): what is kept under them is theirs.
   std::set<long> putBack;
   int dataRows() const { return static_cast<int>(rows.size()) - 1; }
 };
@@ -47,10 +47,11 @@ using ImportProgress = std::function<void(const QString&)>;
 
 // The preview list ("追加 : " or "変更 : ", ID and name per row); marks the
 // new members, and those put back. False after a database failure
-// (reported), when a new member is given the ID of a member deleted here
-// while what is kept names it (refused: DeletedMemberRefusal), and when
-// the user answers キャンセル to the question of new members' IDs that
-// stored data keep for someone who is no member now (HeldIdsQuestion).
+// (reported), when the user answers いいえ to the question of new members
+// given the IDs of members deleted here under other names
+// (model::TakeOverAgreed), and when the user answers キャンセル to the
+// question of new members' IDs that stored data keep for someone who is no
+// member now (HeldIdsQuestion).
 bool PreviewImport(ImportTable& table, db::Connection& cn, QString* list,
                    const ImportProgress& progress);
 // Stores the rows one after the other; a new member's row after what was

@@ -60,14 +60,6 @@ QStringList atMost(const QStringList& lines, size_t most) {
   return shown;
 }
 
-// The stored days counted per month as one line's part.
-QString daysText(const std::map<model::Month, long>& days) {
-  QStringList months;
-  for (const auto& [month, count] : days)
-    months << model::MonthText(month) + QStringLiteral(" %1日分").arg(count);
-  return QStringLiteral("保存済みの勤務データ：") + atMost(months, 12).join(u'、');
-}
-
 // The shift types as the abbreviations name them.
 std::optional<model::ShiftAbbrs> shiftAbbrs(db::Connection& cn) {
   db::QueryResult r;
@@ -118,7 +110,7 @@ std::optional<QStringList> namingLines(db::Connection& cn, KeyTable table, int32
     }
   }
   if (!names) return std::nullopt;
-  if (!days.empty()) lines << daysText(days);
+  if (!days.empty()) lines << model::StoredDaysText(days);
   if (!names->isEmpty()) lines << model::CountedNames(*names).join(u'、');
   return lines;
 }
@@ -182,25 +174,25 @@ QString orphansText(KeyTable table, int32_t key, const QStringList& names) {
 }
 
 // What stored data and conditions keep under `key` while no owner has it:
-// the months, the conditions, and why no owner but the one deleted here may
-// have the key ("" when the file records no such deletion or nothing is
-// kept). Nullopt when that cannot be read.
+// the months and the conditions. Nullopt when that cannot be read.
 struct KeptUnder {
   std::set<model::Month> months;
   QStringList named;
-  QString refusal;
 };
 std::optional<KeptUnder> keptUnder(db::Connection& cn, KeyTable table, int32_t key) {
-  const model::Owner owner = tableOf(table).owner;
   std::optional<std::set<model::Month>> months = heldMonths(cn, table, key);
   std::optional<QStringList> named = orphans(cn, table, key);
-  const std::optional<std::optional<QStringList>> deleted =
-      model::DeletedOwnerNames(cn, owner, key);
-  if (!months || !named || !deleted) return std::nullopt;
-  KeptUnder kept{std::move(*months), std::move(*named), QString()};
-  if (*deleted && !(kept.months.empty() && kept.named.isEmpty()))
-    kept.refusal = model::DeletedOwnerText(owner, key, **deleted);
-  return kept;
+  if (!months || !named) return std::nullopt;
+  return KeptUnder{std::move(*months), std::move(*named)};
+}
+
+// What giving `key` to an owner named `names` is (model::GiveKey): a
+// take-over the user agreed to (`takenOver`) is a put-back.
+std::optional<model::GivenKey> givenKey(db::Connection& cn, KeyTable table, int32_t key,
+                                        const QStringList& names,
+                                        const std::set<int32_t>& takenOver = {}) {
+  if (takenOver.count(key)) return model::GivenKey{true, std::nullopt};
+  return model::GiveKey(cn, tableOf(table).owner, key, names);
 }
 
 // The keys of rows that stand for no owner, where no owner that stays
@@ -338,16 +330,28 @@ std::optional<RawWriteQuestion> AskBeforeRawWrite(KeyTable table, const OwnerPla
                   .arg(what(table)),
               moved))
     return std::nullopt;
+  // An owner moved onto, or a row given, the key of one deleted here takes
+  // back what stays under it where put back; another is asked first.
+  std::vector<model::TakeOver> takeOvers;
+  const auto takesBack = [&](int32_t key, const QStringList& names) -> std::optional<bool> {
+    const std::optional<model::GivenKey> given = givenKey(cn, table, key, names);
+    if (!given) return std::nullopt;
+    if (!given->takeOver) return given->putBack;
+    takeOvers.push_back(*given->takeOver);
+    asked.takenOver.insert(key);
+    return true;
+  };
+  // (A key an owner held until this write is that owner's, never one put
+  // back.)
+  for (const auto& [from, to] : plan.moves)
+    if (!plan.was.count(to) && !takesBack(to, plan.was.at(from))) return std::nullopt;
   HeldMonths cleared;
   for (const auto& [key, names] : keysTaken(plan)) {
-    const std::optional<bool> same = model::PutBackAs(cn, tableOf(table).owner, key, names);
+    const std::optional<bool> back = takesBack(key, names);
+    if (!back) return std::nullopt;
+    if (*back) continue;
     const std::optional<KeptUnder> kept = keptUnder(cn, table, key);
-    if (!same || !kept) return std::nullopt;
-    if (*same) continue;
-    if (!kept->refusal.isEmpty()) {
-      asked.refusal = kept->refusal;
-      return asked;
-    }
+    if (!kept) return std::nullopt;
     if (!kept->months.empty()) {
       // A new member given an ID held so lets what is held go, as the
       // staff roster window asks; the other owners are refused.
@@ -365,28 +369,52 @@ std::optional<RawWriteQuestion> AskBeforeRawWrite(KeyTable table, const OwnerPla
                      .arg(what(table));
     asked.adopted.insert(key);
   }
+  if (!takeOvers.empty()) parts << model::TakeOverText(tableOf(table).owner, takeOvers);
   if (!cleared.empty()) parts << HeldIdsQuestion(cleared);
   asked.text = parts.join(QStringLiteral("\r\n\r\n"));
   return asked;
 }
 
+namespace {
+
+// A read before a write that failed, told in a box titled `title`.
+void tellUnread(const common::ReadWatch& read, const QString& title) {
+  if (!common::TellFailedRead(read, title, QStringLiteral("何も書き込んでいません。")))
+    ui::services().msgBox(db::Cn().error().text(), ui::vbOKOnly | ui::vbExclamation, title);
+}
+
+}  // namespace
+
 std::optional<QString> RawWriteQuestionText(KeyTable table, const OwnerPlan& plan,
-                                            const QString& lead, std::set<int32_t>* adopted,
+                                            const QString& lead, KeysAgreed* agreed,
                                             const QString& title) {
   const common::ReadWatch read;
   const std::optional<RawWriteQuestion> asked = AskBeforeRawWrite(table, plan);
   if (!asked) {
-    if (!common::TellFailedRead(read, title, QStringLiteral("何も書き込んでいません。")))
-      ui::services().msgBox(db::Cn().error().text(), ui::vbOKOnly | ui::vbExclamation, title);
+    tellUnread(read, title);
     return std::nullopt;
   }
   if (!asked->refusal.isEmpty()) {
     ui::services().msgBox(asked->refusal, ui::vbOKOnly | ui::vbExclamation, kBadInput);
     return std::nullopt;
   }
-  if (adopted) *adopted = asked->adopted;
+  if (agreed) *agreed = {asked->adopted, asked->takenOver};
   if (asked->text.isEmpty() || lead.isEmpty()) return lead + asked->text;
   return lead + QStringLiteral("\r\n\r\n") + asked->text;
+}
+
+bool AgreeToKey(KeyTable table, int32_t key, const QStringList& names, std::set<int32_t>* takenOver,
+                const QString& title) {
+  const common::ReadWatch read;
+  const std::optional<model::GivenKey> given = givenKey(db::Cn(), table, key, names);
+  if (!given) {
+    tellUnread(read, title);
+    return false;
+  }
+  if (!given->takeOver) return true;
+  if (!model::TakeOverAgreed(tableOf(table).owner, {*given->takeOver})) return false;
+  takenOver->insert(key);
+  return true;
 }
 
 namespace {
@@ -410,8 +438,8 @@ bool clearHistory(db::Connection& cn, int32_t id) {
 
 // Members and groups: the plan read around `write`, its keys checked and
 // what names them moved; false, `out` saying why, when not.
-bool followOwners(KeyTable table, const std::function<bool()>& write,
-                  const std::set<int32_t>& adopted, bool inPlace, RawKeyWrite& out) {
+bool followOwners(KeyTable table, const std::function<bool()>& write, const KeysAgreed& agreed,
+                  bool inPlace, RawKeyWrite& out) {
   db::Connection& cn = db::Cn();
   const auto failed = [&] {
     out.failure = cn.error();
@@ -425,17 +453,39 @@ bool followOwners(KeyTable table, const std::function<bool()>& write,
   out.owners = PlanOwnerRows(*before, *after, inPlace);
   const OwnerPlan& plan = out.owners;
   const model::Owner owner = tableOf(table).owner;
+  // A key of one deleted here that an owner is given takes back what stays
+  // under it: the one deleted, put back, or another the user chose to take
+  // it over, never one not asked.
+  std::vector<model::TakeOver> unasked;
+  const auto takesBack = [&](int32_t key, const QStringList& names) -> std::optional<bool> {
+    const std::optional<model::GivenKey> given = givenKey(cn, table, key, names, agreed.takenOver);
+    if (!given) return std::nullopt;
+    if (given->takeOver) unasked.push_back(*given->takeOver);
+    return given->putBack;
+  };
+  const auto refusedUnasked = [&] {
+    out.refusal = model::TakeOverUnasked(owner, unasked);
+    return false;
+  };
   // A key an owner moves to, as the proper window takes it: a member's
   // over what a deleted member left in the live conditions, never over
   // stored data kept for another; a group's only to a number nothing names.
+  std::set<int32_t> putBack;
   for (const auto& [from, to] : plan.moves) {
     if (plan.was.count(to) && !plan.deleted.count(to)) continue;
+    // A key an owner held until this write is that owner's, never one put
+    // back.
+    if (!plan.was.count(to)) {
+      const std::optional<bool> back = takesBack(to, plan.was.at(from));
+      if (!back) return failed();
+      if (!unasked.empty()) return refusedUnasked();
+      if (*back) {
+        putBack.insert(to);
+        continue;
+      }
+    }
     const std::optional<KeptUnder> kept = keptUnder(cn, table, to);
     if (!kept) return failed();
-    if (!kept->refusal.isEmpty()) {
-      out.refusal = kept->refusal;
-      return false;
-    }
     if (!kept->months.empty()) {
       out.refusal = heldText(table, to, kept->months);
       return false;
@@ -455,17 +505,14 @@ bool followOwners(KeyTable table, const std::function<bool()>& write,
   // A key given to a new owner: the owner put back takes back what names
   // it; else what names it is the new owner's where the user chose so.
   for (const auto& [key, names] : keysTaken(plan)) {
-    const std::optional<bool> same = model::PutBackAs(cn, owner, key, names);
-    if (!same) return failed();
-    if (*same) continue;
+    const std::optional<bool> back = takesBack(key, names);
+    if (!back) return failed();
+    if (!unasked.empty()) return refusedUnasked();
+    if (*back) continue;
     const std::optional<KeptUnder> kept = keptUnder(cn, table, key);
     if (!kept) return failed();
-    if (!kept->refusal.isEmpty()) {
-      out.refusal = kept->refusal;
-      return false;
-    }
     if (kept->months.empty() && kept->named.isEmpty()) continue;
-    if (!adopted.count(key)) {
+    if (!agreed.adopted.count(key)) {
       out.refusal = kept->months.empty() ? orphansText(table, key, kept->named) +
                                                QStringLiteral(
                                                    "\r\n\r\nそれらを引き継ぐか確かめていないため、"
@@ -490,6 +537,7 @@ bool followOwners(KeyTable table, const std::function<bool()>& write,
     return it == plan.moves.end() ? n : it->second;
   };
   for (const auto& entry : plan.moves) change.watched.insert(entry.first);
+  change.keptAt = putBack;
   // A table taken whole from another file names that file's numbers in
   // its own places already.
   if (!inPlace) change.passedOver = model::OwnTableOf(owner).table;
@@ -507,12 +555,13 @@ bool followOwners(KeyTable table, const std::function<bool()>& write,
 
 }  // namespace
 
-bool FollowRawKeyWrite(KeyTable table, const std::function<bool()>& write,
-                       const std::set<int32_t>& adopted, bool inPlace, RawKeyWrite* out) {
+bool FollowRawKeyWrite(KeyTable table, const std::function<bool()>& write, const KeysAgreed& agreed,
+                       bool inPlace, RawKeyWrite* out) {
   *out = RawKeyWrite();
   out->table = table;
-  if (table != KeyTable::ShiftTypes) return followOwners(table, write, adopted, inPlace, *out);
-  const bool followed = FollowShiftTableWrite(write, &out->shifts, adopted);
+  if (table != KeyTable::ShiftTypes) return followOwners(table, write, agreed, inPlace, *out);
+  const bool followed =
+      FollowShiftTableWrite(write, &out->shifts, agreed.adopted, agreed.takenOver);
   out->failure = out->shifts.failure;
   out->refusal = out->shifts.refusal.refused() ? out->shifts.refusal.text : QString();
   return followed;

@@ -10,9 +10,10 @@
 // What names an owner deleted as a row stays, named by its key, as the
 // question before the deletion says, and the file records the deletion
 // (model/deleted_owners); the owner put back (its key and a name it had,
-// model::PutBackAs) takes it back, and no other owner is given the key
-// while anything names it. A key given while conditions name it and no
-// owner has it takes them where the user chose so when asked.
+// model::GiveKey), however it gets the key, takes it back, and another
+// owner given the key takes it over as the one put back where the user
+// chose so when asked. A key given while conditions name it and no owner
+// has it takes them where the user chose so when asked.
 
 #include <QString>
 #include <QStringList>
@@ -64,26 +65,44 @@ OwnerPlan PlanOwnerRows(const std::vector<OwnerRow>& before, const std::vector<O
 std::optional<std::vector<OwnerRow>> ReadOwnerRows(KeyTable table,
                                                    const QString& schema = QString());
 
+// What the user agreed to before a write: the keys whose orphans the owner
+// given the key takes (`adopted`), and the keys of owners deleted here
+// that an owner of other names takes over as the one put back
+// (`takenOver`).
+struct KeysAgreed {
+  std::set<int32_t> adopted;
+  std::set<int32_t> takenOver;
+};
+
 // What to ask before a write of `plan`: the owners it deletes with what
 // names them (kept, named by key), the owners it moves to another key with
-// what names them (which goes along), and the keys it gives while
-// conditions name them and no owner has them (taken by the new owner when
-// the user agrees: `adopted`). A key that stored data keep for another
-// owner, or that names an owner deleted here, is the refusal; the text is
-// "" when there is nothing to ask.
+// what names them (which goes along), the keys of owners deleted here that
+// it gives to owners of other names (taken over when the user agrees:
+// `takenOver`), and the keys it gives while conditions name them and no
+// owner has them (taken by the new owner when the user agrees: `adopted`).
+// A key that stored data keep for another owner is the refusal; the text
+// is "" when there is nothing to ask.
 struct RawWriteQuestion {
   QString text;
   std::set<int32_t> adopted;
+  std::set<int32_t> takenOver;
   QString refusal;
 };
 std::optional<RawWriteQuestion> AskBeforeRawWrite(KeyTable table, const OwnerPlan& plan);
 // The words of that question after `lead` (the box's own words), or
 // nullopt when the write may not go on: a key refused, or a read that
-// failed, told in a box titled `title`. `adopted` receives the keys the
-// write may give over once the user agrees.
+// failed, told in a box titled `title`. `agreed` receives what the user
+// agrees to with OK.
 std::optional<QString> RawWriteQuestionText(KeyTable table, const OwnerPlan& plan,
-                                            const QString& lead, std::set<int32_t>* adopted,
+                                            const QString& lead, KeysAgreed* agreed,
                                             const QString& title);
+// A key typed over the key of the owner named `names`, asked about before
+// it is written where it is the key of an owner deleted here under other
+// names (model::TakeOverAgreed): false when the user chose not to take
+// that one's over, or a read failed (told in a box titled `title`); else
+// `takenOver` holds the key where the user chose to.
+bool AgreeToKey(KeyTable table, int32_t key, const QStringList& names, std::set<int32_t>* takenOver,
+                const QString& title);
 
 // The outcome of a followed write.
 struct RawKeyWrite {
@@ -96,10 +115,10 @@ struct RawKeyWrite {
 // Runs `write` inside the caller's transaction and takes along what names
 // the keys it changes: false when the write failed (it told why), or a key
 // was refused or a read failed (`out` says why); nothing may be committed
-// then. `adopted` holds the keys whose orphans the user chose to give to
-// the owner given the key; `inPlace` that the table was edited in place.
-bool FollowRawKeyWrite(KeyTable table, const std::function<bool()>& write,
-                       const std::set<int32_t>& adopted, bool inPlace, RawKeyWrite* out);
+// then. `agreed` holds what the user agreed to when asked; `inPlace` that
+// the table was edited in place.
+bool FollowRawKeyWrite(KeyTable table, const std::function<bool()>& write, const KeysAgreed& agreed,
+                       bool inPlace, RawKeyWrite* out);
 // After the change was committed: the copies kept of the owners, of what
 // names them and of the roster hear how the keys moved.
 void TellRawKeyWritten(const RawKeyWrite& written);

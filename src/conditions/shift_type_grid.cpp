@@ -367,6 +367,10 @@ int PlanShiftTypeStore(grid::Grid& g, int n, ShiftTypePlan* plan) {
     ShowRefusal(g, plan->refusal);
     return -1;
   }
+  // A type given the number of another deleted here takes it over only once
+  // the user agrees.
+  if (!plan->takeOvers.empty() && !model::TakeOverAgreed(model::Owner::Shift, plan->takeOvers))
+    return -1;
   const std::optional<QString> question = ShiftDeletionQuestion(*plan);
   if (!question) return ShowStoreError(db::Cn().error());
   if (!question->isEmpty() &&

@@ -103,6 +103,7 @@ model::NumberChange changeOf(const ShiftTypePlan& plan) {
   change.before = &plan.before;
   change.watched = plan.gone;
   for (const auto& entry : plan.moves) change.watched.insert(entry.first);
+  change.keptAt = plan.putBack;
   return change;
 }
 
@@ -124,12 +125,14 @@ bool readStoredTypes(db::Connection& cn, ShiftTypePlan& plan) {
 // The plan of rows 1 .. n that hold the numbers `typed` (0: none) and stand
 // for the stored types `pinned` (0: none), else for the stored type of the
 // number they hold; plan.before and plan.names hold the stored types.
-// `named` gives each row's abbreviation and name: a new row given the
-// number of a type deleted here, or one that stored days or a snapshot
-// keep, is that type put back where it had the abbreviation and name
-// (model::PutBackAs).
+// `named` gives each row's abbreviation and name: a row given the number of
+// a type deleted here, or one that stored days or a snapshot keep, is that
+// type put back where it had the abbreviation and name (model::GiveKey), a
+// take-over where another type deleted here had it (one the user agreed to,
+// `takenOver`, is a put-back).
 void planRows(ShiftTypePlan& plan, const std::vector<int32_t>& typed,
-              const std::vector<int32_t>& pinned, const std::vector<QStringList>& named) {
+              const std::vector<int32_t>& pinned, const std::vector<QStringList>& named,
+              const std::set<int32_t>& takenOver) {
   db::Connection& cn = db::Cn();
   const auto failed = [&plan, &cn] { plan.failure = cn.error(); };
   const int n = static_cast<int>(typed.size()) - 1;
@@ -177,21 +180,21 @@ void planRows(ShiftTypePlan& plan, const std::vector<int32_t>& typed,
       const bool deletedHere = typed[r] != type[r] && keptForDeleted(typed[r]);
       if (unread) return failed();
       if (kept || deletedHere) {
-        // A new row that puts the type back takes it back; any other is
-        // refused the number.
-        const std::optional<bool> same =
-            type[r] == 0 ? model::PutBackAs(cn, model::Owner::Shift, typed[r], named[r]) : false;
-        if (!same) return failed();
-        if (*same) {
+        // A row that puts the type back takes it back, as does one that
+        // takes it over once the user agrees; any other is refused the
+        // number, as is a type moved onto the number of a type this store
+        // deletes: that one's days are not its own.
+        std::optional<model::GivenKey> given = model::GivenKey();
+        if (takenOver.count(typed[r]))
+          given->putBack = true;
+        else if (type[r] == 0 || !plan.before.count(typed[r]))
+          given = model::GiveKey(cn, model::Owner::Shift, typed[r], named[r]);
+        if (!given) return failed();
+        if (given->takeOver) plan.takeOvers.push_back(*given->takeOver);
+        if (given->putBack || given->takeOver) {
           plan.putBack.insert(typed[r]);
           plan.numbers[r] = typed[r];
           continue;
-        }
-        if (deletedHere) {
-          plan.refusal = {
-              r, stcol::No, QStringLiteral("入力不正"),
-              model::DeletedOwnerText(model::Owner::Shift, typed[r], deleted->at(typed[r]))};
-          return;
         }
         const std::optional<GridRefusal> refusal = heldNumber(cn, r, typed[r]);
         if (!refusal) return failed();
@@ -219,7 +222,8 @@ void planRows(ShiftTypePlan& plan, const std::vector<int32_t>& typed,
   }
 
   // The types that stay move to their numbers; the numbers they leave go
-  // to those they take that no type had, so that a number's row goes on.
+  // to those they take that no type had, so that a number's row goes on,
+  // but for a number put back, which keeps what names it.
   std::set<int32_t> image;
   for (int r = 1; r <= n; ++r) {
     if (type[r] == 0) {
@@ -229,7 +233,7 @@ void planRows(ShiftTypePlan& plan, const std::vector<int32_t>& typed,
         plan.gone.insert(plan.numbers[r]);
       continue;
     }
-    image.insert(plan.numbers[r]);
+    if (!plan.putBack.count(plan.numbers[r])) image.insert(plan.numbers[r]);
     if (plan.numbers[r] == type[r]) continue;
     plan.moves[type[r]] = plan.numbers[r];
     plan.cells[type[r]] = plan.numbers[r];
@@ -265,12 +269,12 @@ ShiftTypePlan PlanShiftTypes(const grid::Grid& g, int n) {
     pinned[r] = g.shiftNo(r, kTypeCol);
     named[r] = {g.text(r, stcol::略称), g.text(r, stcol::勤務名)};
   }
-  planRows(plan, typed, pinned, named);
+  planRows(plan, typed, pinned, named, {});
   return plan;
 }
 
 bool FollowShiftTableWrite(const std::function<bool()>& write, ShiftTypePlan* out,
-                           const std::set<int32_t>& adopted) {
+                           const std::set<int32_t>& adopted, const std::set<int32_t>& takenOver) {
   ShiftTypePlan& plan = *out = ShiftTypePlan();
   db::Connection& cn = db::Cn();
   if (!readStoredTypes(cn, plan) || !write()) return false;
@@ -299,8 +303,19 @@ bool FollowShiftTableWrite(const std::function<bool()>& write, ShiftTypePlan* ou
     pinned.push_back(it != was.end() && now.count(abbr) ? it->second : 0);
     named.push_back({abbr, names[no]});
   }
-  planRows(plan, typed, pinned, named);
+  planRows(plan, typed, pinned, named, takenOver);
   if (!plan.failure.ok() || plan.refusal.refused()) return false;
+  // The row that holds a number refused.
+  const auto rowOf = [&typed](int32_t no) {
+    int row = 1;
+    while (row < static_cast<int>(typed.size()) && typed[row] != no) ++row;
+    return row;
+  };
+  if (!plan.takeOvers.empty()) {
+    plan.refusal = {rowOf(plan.takeOvers.front().key), stcol::No, QStringLiteral("入力不正"),
+                    model::TakeOverUnasked(model::Owner::Shift, plan.takeOvers)};
+    return false;
+  }
   // A type deleted as a row keeps what names it, as a table edit always
   // left it, while no other type takes its number.
   for (int32_t no : plan.deleted)
@@ -317,10 +332,8 @@ bool FollowShiftTableWrite(const std::function<bool()>& write, ShiftTypePlan* ou
     }
     if (orphans->isEmpty()) continue;
     if (!adopted.count(no)) {
-      int row = 1;
-      while (row < static_cast<int>(typed.size()) && typed[row] != no) ++row;
       plan.refusal = {
-          row, stcol::No, QStringLiteral("入力不正"),
+          rowOf(no), stcol::No, QStringLiteral("入力不正"),
           WithoutTypeText(no, *orphans) +
               QStringLiteral("\r\n\r\nそれらを引き継ぐか確かめていないため、この番号には"
                              "できません。")};
@@ -368,6 +381,23 @@ std::optional<QString> ShiftDeletionQuestion(const ShiftTypePlan& plan) {
 bool MoveShiftReferences(const ShiftTypePlan& plan, const model::ShiftAbbrs& after) {
   db::Connection& cn = db::Cn();
   model::NumberChange change = changeOf(plan);
+  // What names a type deleted here by its abbreviation names the type put
+  // back under its number, by the abbreviation it has now.
+  model::ShiftAbbrs before = plan.before;
+  if (!plan.putBack.empty()) {
+    const std::optional<model::DeletedOwners> deletedHere =
+        model::DeletedOwnersOf(cn, model::Owner::Shift);
+    if (!deletedHere) return false;
+    for (int32_t no : plan.putBack) {
+      const auto it = deletedHere->find(no);
+      if (it == deletedHere->end() || before.count(no)) continue;
+      const QString abbr = it->second.value(0);
+      if (std::none_of(plan.before.begin(), plan.before.end(),
+                       [&abbr](const auto& type) { return type.second == abbr; }))
+        before[no] = abbr;
+    }
+  }
+  change.before = &before;
   change.after = &after;
   change.takenBack = plan.putBack;
   // Abbreviations follow a rename too; the rest only a number that changes.

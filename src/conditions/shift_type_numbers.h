@@ -8,8 +8,9 @@
 // conditions go with it, while the stored roster days and the monthly
 // snapshots keep its number, which no other type is given then: only the
 // type itself, put back (its number with an abbreviation and name it had
-// at its deletion or in a month's snapshot: model::PutBackAs), which takes
-// back everything that names the number.
+// at its deletion or in a month's snapshot: model::GiveKey), which takes
+// back everything that names the number, or, once the user agrees, another
+// that takes it over as the type put back.
 
 #include <QString>
 #include <functional>
@@ -22,6 +23,7 @@
 #include "common/grid_routines.h"
 #include "conditions/shift_type_grid.h"
 #include "db/db_error.h"
+#include "model/deleted_owners.h"
 #include "model/references.h"
 
 namespace conditions {
@@ -44,19 +46,22 @@ struct ShiftTypePlan {
   common::ShiftMoves cells;
   // The numbers of rows that stand for no stored type (new types).
   std::set<int32_t> added;
-  // Those of new types that take back what names their number: a type put
-  // back (model::PutBackAs), or one the user chose to give what names its
-  // number.
+  // The numbers whose type takes back what names them: a type put back,
+  // new or renumbered (model::GiveKey), or a new one the user chose to give
+  // what names its number.
   std::set<int32_t> putBack;
+  // The types given the number of another deleted here, which take over
+  // what names it (put back too) once the user agrees.
+  std::vector<model::TakeOver> takeOvers;
 };
 
 // The plan of a store of rows 1 .. n (checked by CheckShiftTypeGrid). A
 // number that the stored roster days or a month's snapshot give a type that
 // no row stands for, or that names a type deleted here while conditions
 // name it, is refused where it is typed (unless the row puts that type
-// back) and passed over where a row without a number is given the lowest
-// free one. A read that fails is the plan's failure: nothing may be stored
-// on it.
+// back, or takes over a type deleted here: asked before the store) and
+// passed over where a row without a number is given the lowest free one. A
+// read that fails is the plan's failure: nothing may be stored on it.
 ShiftTypePlan PlanShiftTypes(const grid::Grid& g, int n);
 // Runs `write`, a write of T_勤務種別表 as a table (its rows edited, added
 // or deleted one by one, or the table imported), inside the caller's
@@ -66,13 +71,16 @@ ShiftTypePlan PlanShiftTypes(const grid::Grid& g, int n);
 // went while its number stayed was renamed. A type deleted leaves what
 // names it as it was, unless another type takes its number; a number that
 // stored days or a snapshot keep for a type no row stands for is refused
-// unless the row puts that type back. A new type given a number that
-// conditions name while no type has it takes them where `adopted` holds the
-// number (the user chose so when asked); else the write is refused, naming
-// them. False when `write` failed (it told why) or the plan failed or was
-// refused (`plan` says why): nothing may be committed then.
+// unless the row puts that type back, or takes over one deleted here where
+// `takenOver` holds the number (the user chose so when asked). A new type
+// given a number that conditions name while no type has it takes them
+// where `adopted` holds the number (the user chose so when asked); else
+// the write is refused, naming them. False when `write` failed (it told
+// why) or the plan failed or was refused (`plan` says why): nothing may be
+// committed then.
 bool FollowShiftTableWrite(const std::function<bool()>& write, ShiftTypePlan* plan,
-                           const std::set<int32_t>& adopted = {});
+                           const std::set<int32_t>& adopted = {},
+                           const std::set<int32_t>& takenOver = {});
 // The conditions that name shift number `no`, as a question names them;
 // nullopt when they cannot be read (the error on `cn`).
 std::optional<QStringList> NamedWithoutType(db::Connection& cn, int32_t no);

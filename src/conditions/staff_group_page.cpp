@@ -110,8 +110,9 @@ void frm名簿設定::OpenGroupGrid() {
       const QString no = stored.value(groupcol::No), newNo = m_model->text(row, groupcol::No);
       if (!no.isEmpty() && vb::Val(newNo) == vb::Val(no)) return store();
       const long number = vb::FixLong(vb::Val(newNo));
-      if (no.isEmpty() ? !AddGroup(m_cn, number, m_model->text(row, groupcol::グループ名), store)
-                       : !ChangeGroupNo(m_cn, vb::FixLong(vb::Val(no)), number, store)) {
+      const QString name = m_model->text(row, groupcol::グループ名);
+      if (no.isEmpty() ? !AddGroup(m_cn, number, name, store)
+                       : !ChangeGroupNo(m_cn, vb::FixLong(vb::Val(no)), number, name, store)) {
         // A refused number keeps the user on the row to mend it.
         tabTag = QStringLiteral("Cancel");
         return false;

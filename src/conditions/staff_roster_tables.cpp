@@ -316,35 +316,35 @@ QString HeldIdsQuestion(const HeldMonths& months) {
              "削除され、元には戻せません。よろしいですか？");
 }
 
-std::optional<QString> DeletedMemberRefusal(db::Connection& cn, long id, bool held) {
-  const std::optional<std::optional<QStringList>> deleted =
-      model::DeletedOwnerNames(cn, model::Owner::Member, static_cast<int32_t>(id));
-  if (!deleted) return std::nullopt;
-  if (!*deleted) return QString();
-  if (!held) {
-    const std::optional<QStringList> named =
-        model::ReferenceNames(cn, model::Owner::Member, model::kConditions, goneNumbers({id}));
-    if (!named) return std::nullopt;
-    if (named->isEmpty()) return QString();
-  }
-  return model::DeletedOwnerText(model::Owner::Member, static_cast<int32_t>(id), **deleted);
+namespace {
+
+// Whether an owner given `key` under `names` takes back what stays under
+// it (model::GiveKey): the one deleted there put back, asked nothing, or
+// another once the user agrees to take it over. False when the user did
+// not; nullopt when that cannot be read (the error on `cn`). Asked before
+// the write begins: an open question holds no lock.
+std::optional<bool> takesBack(db::Connection& cn, model::Owner owner, long key, const QString& name,
+                              bool* declined) {
+  const std::optional<model::GivenKey> given =
+      model::GiveKey(cn, owner, static_cast<int32_t>(key), {name});
+  if (!given) return std::nullopt;
+  *declined = given->takeOver && !model::TakeOverAgreed(owner, {*given->takeOver});
+  return given->putBack || (given->takeOver && !*declined);
 }
+
+}  // namespace
 
 bool AddMember(db::Connection& cn, long id, const QString& name,
                const std::function<bool()>& store) {
-  // Asked before the write begins: an open question holds no lock.
-  const std::optional<HeldMonths> months = HeldIdMonths(cn, {id});
-  const std::optional<bool> putBack =
-      model::PutBackAs(cn, model::Owner::Member, static_cast<int32_t>(id), {name});
-  if (!months || !putBack) return toldFailure(cn);
-  // What is kept under the ID of a member put back is hers; a member
-  // deleted here keeps it from anyone else.
-  const bool held = !*putBack && !months->empty();
-  if (!*putBack) {
-    const std::optional<QString> deleted = DeletedMemberRefusal(cn, id, held);
-    if (!deleted) return toldFailure(cn);
-    if (!deleted->isEmpty()) return refuse(*deleted, kBadInput);
-  }
+  bool declined = false;
+  const std::optional<bool> putBack = takesBack(cn, model::Owner::Member, id, name, &declined);
+  if (!putBack) return toldFailure(cn);
+  if (declined) return false;
+  // What is kept under the ID of a member put back is hers.
+  std::optional<HeldMonths> months = HeldMonths();
+  if (!*putBack) months = HeldIdMonths(cn, {id});
+  if (!months) return toldFailure(cn);
+  const bool held = !months->empty();
   if (held && ui::services().msgBox(HeldIdsQuestion(*months),
                                     ui::vbOKCancel | ui::vbDefaultButton2 | ui::vbExclamation,
                                     kHeldIdTitle) != ui::vbOK)
@@ -356,28 +356,35 @@ bool AddMember(db::Connection& cn, long id, const QString& name,
   return t.commit() || rolledBack(t, cn);
 }
 
-bool ChangeMemberId(db::Connection& cn, long oldId, long newId,
+bool ChangeMemberId(db::Connection& cn, long oldId, long newId, const QString& name,
                     const std::function<bool()>& store) {
+  bool declined = false;
+  const std::optional<bool> putBack = takesBack(cn, model::Owner::Member, newId, name, &declined);
+  if (!putBack) return toldFailure(cn);
+  if (declined) return false;
   db::Transaction t(cn);
   if (!t.active()) return rolledBack(t, cn);
-  const std::optional<std::set<Month>> held = monthsHoldingId(cn, newId);
-  if (!held) return rolledBack(t, cn);
-  const std::optional<QString> deleted = DeletedMemberRefusal(cn, newId, !held->empty());
-  if (!deleted) return rolledBack(t, cn);
-  if (!deleted->isEmpty()) return refuse(*deleted, kInputError);
-  if (!held->empty())
-    return refuse(
-        QStringLiteral("ID=%1 は保存済みのデータで他のメンバーに使われています：").arg(newId) +
-            model::MonthLines(*held) +
-            QStringLiteral("\r\n\r\nその勤務データと混ざるため、この ID には"
-                           "変更できません。"),
-        kInputError);
-  // Rows left under the new ID by a deleted member give way to the member's
-  // own; then the member's row takes the ID, and every row of the member
-  // follows it, in every month's snapshot too.
-  if (!ClearLeftUnderId(cn, newId, false)) return rolledBack(t, cn);
+  // A member put back takes back what is kept under the ID, beside her own.
+  model::NumberChange moved = movedNumber(oldId, newId);
+  if (*putBack) {
+    moved.keptAt = {static_cast<int32_t>(newId)};
+  } else {
+    const std::optional<std::set<Month>> held = monthsHoldingId(cn, newId);
+    if (!held) return rolledBack(t, cn);
+    if (!held->empty())
+      return refuse(
+          QStringLiteral("ID=%1 は保存済みのデータで他のメンバーに使われています：").arg(newId) +
+              model::MonthLines(*held) +
+              QStringLiteral("\r\n\r\nその勤務データと混ざるため、この ID には"
+                             "変更できません。"),
+          kInputError);
+    // Rows left under the new ID by a deleted member give way to the
+    // member's own.
+    if (!ClearLeftUnderId(cn, newId, false)) return rolledBack(t, cn);
+  }
+  // The member's row takes the ID, and every row of the member follows it,
+  // in every month's snapshot too.
   if (!store()) return false;
-  const model::NumberChange moved = movedNumber(oldId, newId);
   if (!model::RewriteReferences(cn, QString(), model::Owner::Member,
                                 model::kHistory | model::kConditions, moved))
     return rolledBack(t, cn);
@@ -444,19 +451,15 @@ std::optional<QString> namedWithoutGroup(db::Connection& cn, long no) {
 
 bool AddGroup(db::Connection& cn, long no, const QString& name,
               const std::function<bool()>& store) {
-  const std::optional<QString> named = namedWithoutGroup(cn, no);
-  const std::optional<bool> putBack =
-      model::PutBackAs(cn, model::Owner::Group, static_cast<int32_t>(no), {name});
-  const std::optional<std::optional<QStringList>> deleted =
-      model::DeletedOwnerNames(cn, model::Owner::Group, static_cast<int32_t>(no));
-  if (!named || !putBack || !deleted) return toldFailure(cn);
-  // A group put back takes back what names it, asked nothing; a group
-  // deleted here keeps it from any other.
-  if (!*putBack && *deleted && !named->isEmpty())
-    return refuse(model::DeletedOwnerText(model::Owner::Group, static_cast<int32_t>(no), **deleted),
-                  kBadInput);
-  // Asked before the write begins: an open question holds no lock.
-  if (!*putBack && !named->isEmpty() &&
+  bool declined = false;
+  const std::optional<bool> putBack = takesBack(cn, model::Owner::Group, no, name, &declined);
+  if (!putBack) return toldFailure(cn);
+  if (declined) return false;
+  // A group put back takes back what names it, asked nothing.
+  std::optional<QString> named = QString();
+  if (!*putBack) named = namedWithoutGroup(cn, no);
+  if (!named) return toldFailure(cn);
+  if (!named->isEmpty() &&
       ui::services().msgBox(*named + QStringLiteral("\r\n\r\nこの番号でグループを作ると、これらは"
                                                     "そのグループのメンバーと条件になります。"
                                                     "作成しますか？"),
@@ -471,36 +474,45 @@ bool AddGroup(db::Connection& cn, long no, const QString& name,
   return true;
 }
 
-bool ChangeGroupNo(db::Connection& cn, long oldNo, long newNo, const std::function<bool()>& store) {
+bool ChangeGroupNo(db::Connection& cn, long oldNo, long newNo, const QString& name,
+                   const std::function<bool()>& store) {
+  bool declined = false;
+  const std::optional<bool> putBack = takesBack(cn, model::Owner::Group, newNo, name, &declined);
+  if (!putBack) return toldFailure(cn);
+  if (declined) return false;
   db::Transaction t(cn);
   if (!t.active()) return rolledBack(t, cn);
-  const std::optional<QString> named = namedWithoutGroup(cn, newNo);
-  if (!named) return rolledBack(t, cn);
-  if (!named->isEmpty())
-    return refuse(*named + QStringLiteral("\r\n\r\nそれらを引き継ぐことになるため、この番号には"
-                                          "できません。先にそれらのグループを選び直して下さい。"),
-                  kBadInput);
-  // A group that holds the number now is the database's to refuse.
-  const std::optional<bool> taken = holds(cn, kGroups, QStringLiteral("グループNo"), newNo);
-  if (!taken) return rolledBack(t, cn);
-  std::optional<std::set<Month>> held = std::set<Month>();
-  if (!*taken)
-    held = model::SnapshotMonthsHolding(cn, kGroups, QStringLiteral("グループNo"), newNo);
-  if (!held) return rolledBack(t, cn);
-  if (!held->empty())
-    return refuse(
-        QStringLiteral("グループNo=%1 は保存済みの月の条件で他のグループに使われています：")
-                .arg(newNo) +
-            model::MonthLines(*held) +
-            QStringLiteral("\r\n\r\nその月の条件と混ざるため、この番号には変更できません。"),
-        kBadInput);
+  // A group put back takes back what names the number, beside its own.
+  if (!*putBack) {
+    const std::optional<QString> named = namedWithoutGroup(cn, newNo);
+    if (!named) return rolledBack(t, cn);
+    if (!named->isEmpty())
+      return refuse(*named + QStringLiteral("\r\n\r\nそれらを引き継ぐことになるため、この番号には"
+                                            "できません。先にそれらのグループを選び直して下さい。"),
+                    kBadInput);
+    // A group that holds the number now is the database's to refuse.
+    const std::optional<bool> taken = holds(cn, kGroups, QStringLiteral("グループNo"), newNo);
+    if (!taken) return rolledBack(t, cn);
+    std::optional<std::set<Month>> held = std::set<Month>();
+    if (!*taken)
+      held = model::SnapshotMonthsHolding(cn, kGroups, QStringLiteral("グループNo"), newNo);
+    if (!held) return rolledBack(t, cn);
+    if (!held->empty())
+      return refuse(
+          QStringLiteral("グループNo=%1 は保存済みの月の条件で他のグループに使われています：")
+                  .arg(newNo) +
+              model::MonthLines(*held) +
+              QStringLiteral("\r\n\r\nその月の条件と混ざるため、この番号には変更できません。"),
+          kBadInput);
+  }
   if (!store()) return false;
   // The live tables, then every month's snapshot of them.
   std::optional<std::set<QString>> prefixes = model::SnapshotPrefixes(cn);
   if (!prefixes) return rolledBack(t, cn);
   prefixes->insert(QString());
   for (const QString& prefix : *prefixes)
-    if (!model::RenumberGroup(cn, prefix, static_cast<int32_t>(oldNo), static_cast<int32_t>(newNo)))
+    if (!model::RenumberGroup(cn, prefix, static_cast<int32_t>(oldNo), static_cast<int32_t>(newNo),
+                              *putBack))
       return rolledBack(t, cn);
   if (!model::RecordOwnerDeletions(cn, model::Owner::Group) || !t.commit())
     return rolledBack(t, cn);
@@ -511,8 +523,10 @@ bool ChangeGroupNo(db::Connection& cn, long oldNo, long newNo, const std::functi
 
 bool InitialiseRoster(db::Connection& cn) {
   db::Transaction t(cn);
+  // No member's stored days are left to take back.
   if (t.active() && cn.Execute(QStringLiteral("Delete * from T_勤務表")) &&
-      cn.Execute(QStringLiteral("Delete * from T_名簿")) && t.commit()) {
+      cn.Execute(QStringLiteral("Delete * from T_名簿")) &&
+      model::ForgetOwnerDeletions(cn, model::Owner::Member) && t.commit()) {
     common::NoteNumbersUnknown(common::kMembersChanged);
     common::TellDataChanged(common::kMembersChanged | common::kStoredRowsChanged);
     return true;

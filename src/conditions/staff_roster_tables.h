@@ -91,31 +91,30 @@ QString HeldIdsQuestion(const HeldMonths& months);
 // month's snapshot too (what HeldIdMonths finds). False on a database
 // error (the connection holds it).
 bool ClearLeftUnderId(db::Connection& cn, long id, bool stored);
-// Why `id` may not go to a member other than the one deleted under it:
-// stored data keep it (`held`), or member conditions name it; "" when the
-// file records no such deletion or nothing names the ID. Nullopt when that
-// cannot be read (the error on `cn`).
-std::optional<QString> DeletedMemberRefusal(db::Connection& cn, long id, bool held);
 // A new member given `id`: HeldIdsQuestion asked first when the ID is held
 // (キャンセル refuses
 // the ID); then what was left under the ID goes (ClearLeftUnderId) and
 // `store` writes the member's row (false: refused and told), in one
-// transaction. A member put back (model::PutBackAs) is asked nothing and
-// takes back what is kept under the ID; another member is refused an ID
-// whose member was deleted here while what is kept names it. False when
-// nothing was written.
+// transaction. A member put back (model::GiveKey) is asked nothing and
+// takes back what is kept under the ID; another given the ID of a member
+// deleted here is asked first whether she takes it over as the one put
+// back (model::TakeOverAgreed). False when nothing was written.
 bool AddMember(db::Connection& cn, long id, const QString& name,
                const std::function<bool()>& store);
-// A member's ID changed from oldId to newId: `store` writes the member's
-// row (false: refused and told), and every row kept under the old ID goes
-// with it in the same transaction: the stored roster days, the planned days
-// off and the other member conditions, and their copies in the monthly
-// snapshots (the snapshots' member lists too). Rows that a deleted member
-// left under the new ID give way. Refused with a message that names the
-// months when stored data keep the new ID for someone who is no member now
-// (as HeldIdMonths finds them): the member would take their days. False
-// when nothing was written.
-bool ChangeMemberId(db::Connection& cn, long oldId, long newId, const std::function<bool()>& store);
+// Member `name`'s ID changed from oldId to newId: `store` writes the
+// member's row (false: refused and told), and every row kept under the old
+// ID goes with it in the same transaction: the stored roster days, the
+// planned days off and the other member conditions, and their copies in
+// the monthly snapshots (the snapshots' member lists too). Rows that a
+// deleted member left under the new ID give way. Refused with a message
+// that names the months when stored data keep the new ID for someone who is
+// no member now (as HeldIdMonths finds them): the member would take their
+// days. A member put back by the new ID takes back what is kept under it
+// instead (where both keep a day or condition, hers kept under the ID
+// stays), as does, once the user agrees, one that takes over the ID of a
+// member deleted here, as AddMember asks. False when nothing was written.
+bool ChangeMemberId(db::Connection& cn, long oldId, long newId, const QString& name,
+                    const std::function<bool()>& store);
 // The question before group `no` goes: it names the members and conditions
 // that refer to the group, which then name no group. Nullopt when they
 // cannot be read (the error on `cn`).
@@ -124,9 +123,9 @@ std::optional<QString> GroupDeletionQuestion(db::Connection& cn, long no);
 // number while no group has it (pasted or typed before the group was made,
 // or left by a deleted group), asks first, naming them, whether the group
 // is made with them as its own; then `store` writes it. A group put back
-// (model::PutBackAs) is asked nothing and takes them back; another group
-// is refused a number whose group was deleted here while they name it.
-// False when nothing was written.
+// (model::GiveKey) is asked nothing and takes them back; another given the
+// number of a group deleted here is asked first whether it takes it over
+// as the one put back. False when nothing was written.
 bool AddGroup(db::Connection& cn, long no, const QString& name, const std::function<bool()>& store);
 // A group's number changed from oldNo to newNo: `store` writes the group's
 // row (false: refused and told), and every member and condition that names
@@ -135,9 +134,13 @@ bool AddGroup(db::Connection& cn, long no, const QString& name, const std::funct
 // Refused, naming them, when members or conditions name newNo while no
 // group has it (the group would take them over), and with a message that
 // names the months when a month's snapshot holds newNo for another group:
-// the two would merge there. False when nothing was written.
-bool ChangeGroupNo(db::Connection& cn, long oldNo, long newNo, const std::function<bool()>& store);
-// Empties T_勤務表 and T_名簿 together; false when rolled back.
+// the two would merge there; but group `name` put back by newNo takes them
+// back, as does one that takes over the number as AddGroup asks. False when
+// nothing was written.
+bool ChangeGroupNo(db::Connection& cn, long oldNo, long newNo, const QString& name,
+                   const std::function<bool()>& store);
+// Empties T_勤務表 and T_名簿 together and forgets the members deleted
+// here, whose stored days went; false when rolled back.
 bool InitialiseRoster(db::Connection& cn);
 
 }  // namespace conditions

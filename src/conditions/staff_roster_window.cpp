@@ -282,7 +282,8 @@ void frm名簿設定::OpenMemberGrid() {
       const long newId = vb::FixLong(vb::Val(m_model->text(row, membercol::ID)));
       if (newId == id) return store();
       if (id == 0) return AddMember(m_cn, newId, m_model->text(row, membercol::氏名), store);
-      if (!ChangeMemberId(m_cn, id, newId, store)) return false;
+      if (!ChangeMemberId(m_cn, id, newId, m_model->text(row, membercol::氏名), store))
+        return false;
       model::RenameRosterRow(id, newId);
       return true;
     });

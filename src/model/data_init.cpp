@@ -150,14 +150,21 @@ int DeleteShiftRows(std::optional<int32_t> id) {
     showError(db::Cn().error(), QString());
     result = -1;
   } else {
+    db::Connection& cn = db::Cn();
     QString sql = QStringLiteral("delete from T_勤務表");
     db::Params params;
     if (id) {
       sql += QStringLiteral(" where ID = ?");
       params.push_back(vb::Variant(*id));
     }
-    if (!db::Cn().Execute(sql, params)) {
-      showError(db::Cn().error(), QString());
+    // Every member's days gone, no member deleted here is left to take
+    // them back.
+    db::Transaction tx(cn);
+    if (!tx.active() || !cn.Execute(sql, params) ||
+        (!id && !ForgetOwnerDeletions(cn, Owner::Member)) || !tx.commit()) {
+      const db::Error error = cn.error();
+      tx.rollback();
+      showError(error, QString());
       result = -1;
     }
   }
@@ -197,8 +204,9 @@ QString initialiseFile(const std::vector<TableListEntry>& rows, const InitProgre
            db::lastError().text();
   // No owner deleted before is left to put back.
   if (!ForgetOwnerDeletions(db::Cn()))
-    return QStringLiteral("削除したメンバー・グループ・勤務種別の記録を削除できませんでした。"
-                          "\r\n\r\n") +
+    return QStringLiteral(
+               "削除したメンバー・グループ・勤務種別の記録を削除できませんでした。"
+               "\r\n\r\n") +
            db::Cn().error().text();
   namespace P = db::keys::T_PrimeData;
   const std::pair<db::SettingName, int> firstPeriod[] = {

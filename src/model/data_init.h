@@ -47,8 +47,9 @@ QString ResetTableData(const QString& table, const QString& type);
 // not (ResetTableData's text); nothing changed then.
 QString InitListedTable(const TableListEntry& row);
 
-// Deletes the stored roster rows of the member, or of all without one.
-// 0, or -1 after its error box.
+// Deletes the stored roster rows of the member, or of all without one
+// (forgetting the members deleted here, whose days went). 0, or -1 after
+// its error box.
 int DeleteShiftRows(std::optional<int32_t> id);
 
 // The word at `position` (0 the ID, 1 the name) of a member item

@@ -1,8 +1,8 @@
 #include "model/deleted_owners.h"
 
 #include <QRegularExpression>
-#include <tuple>
 
+#include "common/ui_services.h"
 #include "db/access_sql.h"
 #include "db/catalog.h"
 #include "db/connection.h"
@@ -68,7 +68,11 @@ std::optional<DeletedOwners> DeletedOwnersOf(db::Connection& cn, Owner owner) {
   return deleted;
 }
 
-std::optional<std::optional<QStringList>> DeletedOwnerNames(db::Connection& cn, Owner owner,
+namespace {
+
+// The names recorded for `key`; none when the file records no deletion of
+// it.
+std::optional<std::optional<QStringList>> deletedOwnerNames(db::Connection& cn, Owner owner,
                                                             int32_t key) {
   const std::optional<DeletedOwners> deleted = DeletedOwnersOf(cn, owner);
   if (!deleted) return std::nullopt;
@@ -77,31 +81,130 @@ std::optional<std::optional<QStringList>> DeletedOwnerNames(db::Connection& cn, 
   return it->second;
 }
 
-std::optional<bool> PutBackAs(db::Connection& cn, Owner owner, int32_t key,
-                              const QStringList& names) {
-  const std::optional<std::optional<QStringList>> atDeletion = DeletedOwnerNames(cn, owner, key);
-  if (!atDeletion) return std::nullopt;
-  if (*atDeletion && **atDeletion == names) return true;
-  return SnapshotKnowsOwnerAs(cn, owner, key, names);
+// How a question names an owner's key and the owner.
+struct Words {
+  QString keyLabel;
+  QString what;
+};
+Words wordsOf(Owner owner) {
+  switch (owner) {
+    case Owner::Member:
+      return {QStringLiteral("ID"), QStringLiteral("メンバー")};
+    case Owner::Group:
+      return {QStringLiteral("グループNo"), QStringLiteral("グループ")};
+    case Owner::Shift:
+      break;
+  }
+  return {QStringLiteral("No"), QStringLiteral("勤務種別")};
 }
 
-QString DeletedOwnerText(Owner owner, int32_t key, const QStringList& names) {
-  // How the owner is named: its key, itself, and the name a box shows.
-  const auto [keyLabel, what, shown] = owner == Owner::Member ? std::tuple(u"ID", u"メンバー", 0)
-                                       : owner == Owner::Group
-                                           ? std::tuple(u"グループNo", u"グループ", 0)
-                                           : std::tuple(u"No", u"勤務種別", 1);
-  return QStringLiteral(
-             "%1=%2 は削除した%3「%4」の番号で、保存済みのデータや条件がこの番号のまま"
-             "残っています。\r\n\r\n同じ番号・名前で戻すと元どおりになります。別の名前の%3には、"
-             "この番号を付けられません。")
-      .arg(QString::fromUtf16(keyLabel))
-      .arg(key)
-      .arg(QString::fromUtf16(what), names.value(shown));
+// An owner's names as a question shows them: a shift type's name with its
+// abbreviation, which two types may share.
+QString shownName(Owner owner, const QStringList& names) {
+  return owner == Owner::Shift ? QStringLiteral("%1（%2）").arg(names.value(1), names.value(0))
+                               : names.value(0);
+}
+
+const QString kLine = QStringLiteral("\r\n　");
+// A question names at most this many take-overs, so that its box fits the
+// screen.
+constexpr size_t kTakeOversNamed = 10;
+
+}  // namespace
+
+std::optional<KeptUnderKey> KeptUnder(db::Connection& cn, Owner owner, int32_t key) {
+  KeptUnderKey kept;
+  if (owner != Owner::Group) {
+    const std::optional<std::map<Month, long>> days = StoredDaysBy(
+        cn, owner == Owner::Member ? QStringLiteral("ID") : QStringLiteral("勤務No"), key);
+    if (!days) return std::nullopt;
+    kept.days = *days;
+  }
+  NumberChange gone;
+  gone.gone = [key](int32_t n) { return n == key; };
+  gone.watched = {key};
+  const std::optional<QStringList> conditions = ReferenceNames(cn, owner, kConditions, gone);
+  const std::optional<std::set<Month>> months = SnapshotMonthsNaming(cn, owner, key);
+  if (!conditions || !months) return std::nullopt;
+  kept.conditions = *conditions;
+  kept.months = *months;
+  return kept;
+}
+
+std::optional<GivenKey> GiveKey(db::Connection& cn, Owner owner, int32_t key,
+                                const QStringList& names) {
+  GivenKey given;
+  const std::optional<std::optional<QStringList>> atDeletion = deletedOwnerNames(cn, owner, key);
+  if (!atDeletion) return std::nullopt;
+  if (*atDeletion && **atDeletion == names) {
+    given.putBack = true;
+    return given;
+  }
+  const std::optional<bool> inSnapshot = SnapshotKnowsOwnerAs(cn, owner, key, names);
+  if (!inSnapshot) return std::nullopt;
+  given.putBack = *inSnapshot;
+  if (given.putBack || !*atDeletion) return given;
+  const std::optional<KeptUnderKey> kept = KeptUnder(cn, owner, key);
+  if (!kept) return std::nullopt;
+  if (!kept->empty()) given.takeOver = TakeOver{key, names, **atDeletion, *kept};
+  return given;
+}
+
+QString TakeOverText(Owner owner, const std::vector<TakeOver>& takeOvers) {
+  const Words words = wordsOf(owner);
+  QString text =
+      QStringLiteral(
+          "次の%1には、削除した%1の%2を付けています。名前は違いますが、削除した%1を戻した"
+          "ものとして、その%2のまま残っている保存済みのデータと条件を引き継ぎます：")
+          .arg(words.what, words.keyLabel);
+  for (size_t i = 0; i < takeOvers.size(); ++i) {
+    if (i == kTakeOversNamed) {
+      text += kLine + QStringLiteral("ほか %1 件").arg(takeOvers.size() - i);
+      break;
+    }
+    const TakeOver& t = takeOvers[i];
+    text += kLine + QStringLiteral("%1=%2「%3」← 削除した%4「%5」")
+                        .arg(words.keyLabel)
+                        .arg(t.key)
+                        .arg(shownName(owner, t.names), words.what, shownName(owner, t.deleted));
+    if (!t.kept.days.empty()) text += kLine + u'　' + StoredDaysText(t.kept.days);
+    if (!t.kept.conditions.isEmpty())
+      text += kLine + QStringLiteral("　条件：") + CountedNames(t.kept.conditions).join(u'、');
+    // The months of stored days show their snapshots too.
+    std::set<Month> others = t.kept.months;
+    for (const auto& entry : t.kept.days) others.erase(entry.first);
+    if (!others.empty())
+      text += kLine + QStringLiteral("　月ごとに保存した条件：") + MonthsText(others);
+  }
+  return text;
+}
+
+bool TakeOverAgreed(Owner owner, const std::vector<TakeOver>& takeOvers) {
+  const Words words = wordsOf(owner);
+  return ui::services().msgBox(
+             TakeOverText(owner, takeOvers) +
+                 QStringLiteral("\r\n\r\n引き継ぎますか？\r\n\r\n「はい」－この%1を付けて、"
+                                "引き継ぎます。\r\n「いいえ」－何も書き込みません。")
+                     .arg(words.keyLabel),
+             ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2,
+             owner == Owner::Member ? QStringLiteral("ID確認") : QStringLiteral("番号確認")) ==
+         ui::vbYes;
+}
+
+QString TakeOverUnasked(Owner owner, const std::vector<TakeOver>& takeOvers) {
+  return TakeOverText(owner, takeOvers) +
+         QStringLiteral("\r\n\r\n引き継ぐか確かめていないため、何も書き込んでいません。");
 }
 
 bool ForgetOwnerDeletions(db::Connection& cn) {
   return cn.runNative(QStringLiteral("DROP TABLE IF EXISTS main.%1").arg(kTable));
+}
+
+bool ForgetOwnerDeletions(db::Connection& cn, Owner owner) {
+  const std::optional<bool> has = recorded(cn);
+  if (!has) return false;
+  return !*has || cn.runNative(QStringLiteral("DELETE FROM %1 WHERE owner = ?").arg(kTable),
+                               {vb::Variant(OwnTableOf(owner).table)});
 }
 
 bool TakeOwnerDeletions(db::Connection& cn, const QString& schema) {

@@ -62,6 +62,10 @@ struct Place {
   const char16_t* name;
   // Blank: the values the row is given; none: every other column Null.
   const char16_t* blank = nullptr;
+  // The columns that hold one row for each number with their values ("":
+  // one row for each number; none: rows may repeat), so that an owner put
+  // back keeps its own where a moving owner's row would repeat one.
+  const char16_t* oneRowPer = nullptr;
 };
 
 #define MEMBER_NAME(table) \
@@ -70,15 +74,19 @@ struct Place {
 
 const Place kPlaces[] = {
     // A member: the row, the stored days and every member condition.
-    {Owner::Member, kOwnRow, u"T_名簿", u"ID", Holds::Number, Gone::Row, nullptr},
-    {Owner::Member, kHistory, u"T_勤務表", u"ID", Holds::Number, Gone::Row, nullptr},
+    {Owner::Member, kOwnRow, u"T_名簿", u"ID", Holds::Number, Gone::Row, nullptr, nullptr, u""},
+    {Owner::Member, kHistory, u"T_勤務表", u"ID", Holds::Number, Gone::Row, nullptr, nullptr,
+     u"日付"},
     {Owner::Member, kConditions, u"T_Work_予定休み数", u"Id", Holds::Number, Gone::Row,
-     u"'予定休み数'"},
-    {Owner::Member, kConditions, u"T_Work_不可", u"Id", Holds::Number, Gone::Row, u"'不可勤務'"},
-    {Owner::Member, kConditions, u"T_Work_予約", u"Id", Holds::Number, Gone::Row, u"'予約勤務'"},
+     u"'予定休み数'", nullptr, u""},
+    {Owner::Member, kConditions, u"T_Work_不可", u"Id", Holds::Number, Gone::Row, u"'不可勤務'",
+     nullptr, u"日付"},
+    {Owner::Member, kConditions, u"T_Work_予約", u"Id", Holds::Number, Gone::Row, u"'予約勤務'",
+     nullptr, u"日付"},
     {Owner::Member, kConditions, u"T_Work_組み合せ条件_Sub", u"Id", Holds::Number, Gone::Row,
-     u"'メンバー組み合わせ条件 No.' || [No]"},
-    {Owner::Member, kConditions, u"T_Work", u"Id", Holds::Number, Gone::Row, u"'T_Work'"},
+     u"'メンバー組み合わせ条件 No.' || [No]", nullptr, u"No"},
+    {Owner::Member, kConditions, u"T_Work", u"Id", Holds::Number, Gone::Row, u"'T_Work'", nullptr,
+     u"日付"},
 
     // A shift type: its row, the stored days, and the conditions, which go
     // with a deleted type while the stored days keep its number.
@@ -87,7 +95,8 @@ const Place kPlaces[] = {
     {Owner::Shift, kConditions, u"T_休平日要人数", u"勤務種別", Holds::Key, Gone::Blank,
      u"'曜日別要員数'"},
     {Owner::Shift, kConditions, u"T_翌日不可勤務", u"勤務No", Holds::Key, Gone::Blank, nullptr},
-    {Owner::Shift, kConditions, u"T_Work_要員", u"No", Holds::Number, Gone::Row, u"'日別要員数'"},
+    {Owner::Shift, kConditions, u"T_Work_要員", u"No", Holds::Number, Gone::Row, u"'日別要員数'",
+     nullptr, u"日"},
     {Owner::Shift, kConditions, u"T_DayBefore_Table", u"No", Holds::Key, Gone::Blank,
      u"'連続勤務不可条件（' || " SHIFT_NAME(u"T_DayBefore_Table.[No]") u" || 'の翌日）'",
      u"値 = 0"},
@@ -141,7 +150,8 @@ const Place kPlaces[] = {
      u"'メンバー ' || ID || ' ' || COALESCE(氏名, '') || '（グループNo）'"},
     {Owner::Group, kConditions, u"T_名簿", u"補助GrpNo", Holds::List, Gone::Kept,
      u"'メンバー ' || ID || ' ' || COALESCE(氏名, '') || '（補助GrpNo）'"},
-    {Owner::Group, kOwnRow, u"T_グループ", u"グループNo", Holds::Number, Gone::Kept, nullptr},
+    {Owner::Group, kOwnRow, u"T_グループ", u"グループNo", Holds::Number, Gone::Kept, nullptr,
+     nullptr, u""},
     {Owner::Group, kConditions, u"T_グループ", u"包含Grp", Holds::List, Gone::Kept,
      u"'グループ ' || グループNo || ' ' || COALESCE(グループ名, '') || '（包含Grp）'"},
     {Owner::Group, kConditions, u"T_勤務種別表", u"優先GRP", Holds::Text, Gone::Kept,
@@ -419,6 +429,37 @@ QStringList otherColumns(const db::catalog::Columns& columns, const QString& col
   return others;
 }
 
+// The rows of a number that moves onto one kept for an owner put back
+// (NumberChange::keptAt) go where that number has the same row already:
+// the same day, condition or key. `wrote` is set when a row went. False
+// on a database error.
+bool giveWayToKept(db::Connection& cn, const Place& place, const db::catalog::Columns& columns,
+                   const QString& quoted, const QString& field, bool keyed,
+                   const NumberChange& change, bool* wrote) {
+  if (!keyed && !place.oneRowPer) return true;
+  QString same;
+  for (const QString& name : QString::fromUtf16(place.oneRowPer ? place.oneRowPer : u"")
+                                 .split(u',', Qt::SkipEmptyParts)) {
+    const QString column = columns.find(name);
+    // A table of an older file that lacks the column may repeat rows.
+    if (column.isEmpty()) return true;
+    same +=
+        QStringLiteral(" AND k.%1 IS %2.%1").arg(db::access_sql::quoteIdentifier(column), quoted);
+  }
+  for (int32_t from : change.watched) {
+    const int32_t to = change.move(from);
+    if (to == from || !change.keptAt.count(to)) continue;
+    long dropped = 0;
+    if (!cn.runNative(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND EXISTS (SELECT 1 FROM %1 AS "
+                                     "k WHERE k.%2 = ?%3)")
+                          .arg(quoted, field, same),
+                      {vb::Variant(from), vb::Variant(to)}, nullptr, &dropped))
+      return false;
+    *wrote = *wrote || dropped > 0;
+  }
+  return true;
+}
+
 // Walks the places of `owner` and `reach` under `prefix`: each row naming
 // a number that the change moves or takes is rewritten (when `write`) and
 // named into `named` (when given, once a row). False on a database error.
@@ -452,6 +493,11 @@ bool walk(db::Connection& cn, const QString& prefix, Owner owner, int reach,
     }
     const QString quoted = db::access_sql::quoteIdentifier(table);
     const QString field = db::access_sql::quoteIdentifier(column);
+    bool wrote = false;
+    if (write && !change.keptAt.empty() &&
+        (place.holds == Holds::Number || place.holds == Holds::Key) &&
+        !giveWayToKept(cn, place, *columns, quoted, field, keyed, change, &wrote))
+      return false;
     const QStringList others = otherColumns(*columns, column);
     QString name = named && place.name ? QString::fromUtf16(place.name) : QStringLiteral("NULL");
     // A number's own row names it only while it holds something.
@@ -476,7 +522,6 @@ bool walk(db::Connection& cn, const QString& prefix, Owner owner, int reach,
         db::schema::declaredType(QString::fromUtf16(place.table), QString::fromUtf16(place.column));
     Rewriter rewrite(place, change);
     std::vector<std::pair<vb::Variant, vb::Variant>> keys;  // rowid, new key
-    bool wrote = false;
     for (const auto& row : rows.rows) {
       const Rewritten r = rewrite(row[1]);
       if (r.parts.isEmpty()) continue;
@@ -580,10 +625,12 @@ std::optional<std::set<QString>> SnapshotPrefixes(db::Connection& cn) {
   return prefixes;
 }
 
-bool RenumberGroup(db::Connection& cn, const QString& prefix, int32_t from, int32_t to) {
+bool RenumberGroup(db::Connection& cn, const QString& prefix, int32_t from, int32_t to,
+                   bool putBack) {
   NumberChange change;
   change.move = [from, to](int32_t n) { return n == from ? to : n; };
   change.watched = {from};
+  if (putBack) change.keptAt = {to};
   return RewriteReferences(cn, prefix, Owner::Group, kOwnRow | kConditions, change);
 }
 
@@ -638,6 +685,30 @@ QString DayCountLines(const std::map<Month, long>& days) {
   for (const auto& [year, count] : perYear)
     lines += kLine + QStringLiteral("%1年：%2日分").arg(year).arg(count);
   return lines;
+}
+
+namespace {
+
+QString joinedAtMost(const QStringList& items) {
+  QStringList shown = items.mid(0, static_cast<qsizetype>(kMonthsListed));
+  if (static_cast<size_t>(items.size()) > kMonthsListed)
+    shown << QStringLiteral("ほか %1 件").arg(static_cast<size_t>(items.size()) - kMonthsListed);
+  return shown.join(u'、');
+}
+
+}  // namespace
+
+QString StoredDaysText(const std::map<Month, long>& days) {
+  QStringList months;
+  for (const auto& [month, count] : days)
+    months << MonthText(month) + QStringLiteral(" %1日分").arg(count);
+  return QStringLiteral("保存済みの勤務データ：") + joinedAtMost(months);
+}
+
+QString MonthsText(const std::set<Month>& months) {
+  QStringList texts;
+  for (const Month& month : months) texts << MonthText(month);
+  return joinedAtMost(texts);
 }
 
 std::optional<std::map<Month, long>> StoredDaysBy(db::Connection& cn, const QString& column,

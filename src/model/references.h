@@ -56,6 +56,10 @@ struct NumberChange {
   // A live table whose places keep what they name: one taken whole from
   // another file names the numbers of that file already.
   QString passedOver;
+  // Numbers of owners put back while another number moves onto them: what
+  // names them stays theirs, and a row moving onto one where it keeps the
+  // same day, condition or key already gives way to the row kept.
+  std::set<int32_t> keptAt;
 };
 
 // Each abbreviation that exactly one of `types` has, to that type's number:
@@ -82,8 +86,10 @@ QStringList CountedNames(const QStringList& names);
 // "yyyymm_" of every month that has a snapshot of a condition table.
 std::optional<std::set<QString>> SnapshotPrefixes(db::Connection& cn);
 
-// Group `from` named `to` everywhere under `prefix`, its own row too.
-bool RenumberGroup(db::Connection& cn, const QString& prefix, int32_t from, int32_t to);
+// Group `from` named `to` everywhere under `prefix`, its own row too;
+// `putBack`: what names `to` is the group's, put back (NumberChange::keptAt).
+bool RenumberGroup(db::Connection& cn, const QString& prefix, int32_t from, int32_t to,
+                   bool putBack = false);
 
 // The places of the live tables, besides the group's own row, that name a
 // group: a line each, for the question before the group goes.
@@ -102,6 +108,11 @@ QString MonthLines(const std::set<Month>& months);
 // Stored days counted per month ("\r\n　2026年04月：60日分"), per year
 // ("\r\n　2017年：365日分") when there are more months than a box shows.
 QString DayCountLines(const std::map<Month, long>& days);
+// The same on one line ("保存済みの勤務データ：2026年04月 30日分、2026年05月
+// 31日分"; "2026年04月、2026年05月"), twelve months at most and the rest
+// counted ("ほか 3 件").
+QString StoredDaysText(const std::map<Month, long>& days);
+QString MonthsText(const std::set<Month>& months);
 // The stored roster days whose `column` ("ID" or "勤務No") holds `value`,
 // counted by the month whose period holds each day.
 std::optional<std::map<Month, long>> StoredDaysBy(db::Connection& cn, const QString& column,

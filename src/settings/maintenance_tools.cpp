@@ -288,7 +288,8 @@ void frm保守::importOneTable(int row) {
   const QString lead =
       file + QStringLiteral(" の \r\n") + table + QStringLiteral(" をインポートします。");
   QString question = lead;
-  std::set<int32_t> adopted;
+  conditions::KeysAgreed agreed;
+  long rowsNow = 0;
   const std::optional<conditions::KeyTable> keys = conditions::KeyTableOf(table);
   if (keys) {
     if (!present()) return;
@@ -297,21 +298,32 @@ void frm保守::importOneTable(int row) {
                                                                                             file);
     if (!now || !then) return unreadable();
     const std::optional<QString> asked = conditions::RawWriteQuestionText(
-        *keys, conditions::PlanOwnerRows(*now, *then, false), lead, &adopted, kImportError);
+        *keys, conditions::PlanOwnerRows(*now, *then, false), lead, &agreed, kImportError);
     if (!asked) return;
     question = *asked;
+    rowsNow = static_cast<long>(now->size());
   }
   if (ui.msgBox(question + kConfirm, ui::vbOKCancel | (question != lead ? ui::vbDefaultButton2 : 0),
-                QStringLiteral("インポート確認")) != ui::vbOK ||
-      (!keys && !present()))
+                QStringLiteral("インポート確認")) != ui::vbOK) {
+    // Rows whose names differ from those of owners deleted here were asked
+    // about: the table stays as it is, perhaps as 初期化 left it empty.
+    if (!agreed.takenOver.empty())
+      ui.msgBox(
+          QStringLiteral("%1 をインポートしていません。何も書き込んでいないため、%1 は今のまま"
+                         "（%2 行）です。")
+              .arg(table)
+              .arg(rowsNow),
+          ui::vbOKOnly | ui::vbInformation, QStringLiteral("インポート中止"));
     return;
+  }
+  if (!keys && !present()) return;
   // The table imported, what names the keys it moves, and the roster that
   // shows it (the reservations) are one change of the file.
   const QString notDone = QStringLiteral("次をインポートしていません：\r\n・") + table;
   db::CommandChange change;
   conditions::RawKeyWrite written;
   const auto copy = [&] { return model::CopyTableFromDb(table, file, keys.has_value()) == 0; };
-  if (!(keys ? conditions::FollowRawKeyWrite(*keys, copy, adopted, false, &written) : copy())) {
+  if (!(keys ? conditions::FollowRawKeyWrite(*keys, copy, agreed, false, &written) : copy())) {
     const db::Error error = db::Cn().error();
     change.rollback();
     if (!written.refusal.isEmpty() || !written.failure.ok())

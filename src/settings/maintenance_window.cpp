@@ -13,6 +13,8 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <memory>
+#include <utility>
 
 #include "common/color_no.h"
 #include "common/command_reads.h"
@@ -85,11 +87,11 @@ QWidget* makePage(QWidget* parent) {
 // A write of the rows of a table that others name by key, in the table
 // viewer: one change of the file with what names the keys (a member's new
 // ID takes her stored days along, a type renumbered its days and
-// conditions), `adopted` the keys whose orphans the user gave to the owner
-// given the key; told when it is refused or fails, but for the write's own
-// refusal, which the viewer tells.
+// conditions), `agreed` what the user agreed to when asked; told when it
+// is refused or fails, but for the write's own refusal, which the viewer
+// tells.
 bool writeKeyRows(conditions::KeyTable table, const std::function<bool()>& write,
-                  const std::set<int32_t>& adopted = {}) {
+                  const conditions::KeysAgreed& agreed) {
   const QString notDone =
       QStringLiteral("次を保存していません：\r\n・") +
       (table == conditions::KeyTable::Members  ? QStringLiteral("名簿の入力")
@@ -102,7 +104,7 @@ bool writeKeyRows(conditions::KeyTable table, const std::function<bool()>& write
     db::TellFailedStep(cn.error(), notDone, kTitle, ui::vbOKOnly);
     return false;
   }
-  if (!conditions::FollowRawKeyWrite(table, write, adopted, true, &written)) {
+  if (!conditions::FollowRawKeyWrite(table, write, agreed, true, &written)) {
     tx.rollback();
     conditions::TellRawKeyNotWritten(written, notDone, kTitle);
     return false;
@@ -184,15 +186,19 @@ void refuseKeysInWords(qtui::RecordsetModel* model, conditions::KeyTable table,
 // a key given while others name it asks first, naming them.
 void followKeysIn(qtui::TableEditorWindow& viewer, conditions::KeyTable table) {
   qtui::RecordsetModel* model = viewer.model();
-  model->setWriteHook(
-      [table](const std::function<bool()>& write) { return writeKeyRows(table, write); });
+  // A key typed over a stored row's is asked about as it is taken, before
+  // the write that follows.
+  auto typed = std::make_shared<conditions::KeysAgreed>();
+  model->setWriteHook([table, typed](const std::function<bool()>& write) {
+    return writeKeyRows(table, write, std::exchange(*typed, {}));
+  });
   qtui::RecordsetModel::RowHooks hooks;
   hooks.storeRow = [model, table](int row, const QStringList&, const std::function<bool()>& store) {
     conditions::OwnerPlan plan;
     plan.added.push_back(ownerOnRow(*model, table, row));
-    std::set<int32_t> adopted;
+    conditions::KeysAgreed agreed;
     const std::optional<QString> question =
-        conditions::RawWriteQuestionText(table, plan, QString(), &adopted, kTitle);
+        conditions::RawWriteQuestionText(table, plan, QString(), &agreed, kTitle);
     if (!question) return false;
     if (!question->isEmpty() &&
         ui::services().msgBox(*question + QStringLiteral("\r\n\r\n作成しますか？"),
@@ -201,9 +207,23 @@ void followKeysIn(qtui::TableEditorWindow& viewer, conditions::KeyTable table) {
                                   ? QStringLiteral("ID確認")
                                   : QStringLiteral("番号確認")) != ui::vbOK)
       return false;
-    return writeKeyRows(table, store, adopted);
+    return writeKeyRows(table, store, agreed);
   };
   refuseKeysInWords(model, table, hooks);
+  // A key typed over a stored row's that was an owner's deleted here under
+  // other names takes what stays under it only once the user agrees.
+  hooks.checkCell = [model, table, typed, refused = std::move(hooks.checkCell)](int row, int column,
+                                                                                QString& text) {
+    *typed = {};
+    if (!refused(row, column, text)) return false;
+    if (row >= model->records() ||
+        column != columnOf(*model, conditions::KeyTableColumns(table)[0]))
+      return true;
+    const conditions::OwnerRow owner = ownerOnRow(*model, table, row);
+    const int32_t key = text.toInt();
+    return key == owner.key ||
+           conditions::AgreeToKey(table, key, owner.names, &typed->takenOver, kTitle);
+  };
   viewer.holdAddedRows(std::move(hooks));
   viewer.setDeletionQuestion([model, table](const std::vector<int>& rows) {
     conditions::OwnerPlan plan;

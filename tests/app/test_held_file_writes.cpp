@@ -169,15 +169,16 @@ const HeldCase kCases[] = {
     {"ChangeMemberId",
      [](HeldFileWrites& t) {
        t.whileHeld([] {
-         EXPECT_FALSE(conditions::ChangeMemberId(db::Cn(), 108, 150, [] {
-           return db::Cn().Execute(QStringLiteral("UPDATE T_名簿 SET ID = 150 WHERE ID = 108"));
-         }));
+         EXPECT_FALSE(
+             conditions::ChangeMemberId(db::Cn(), 108, 150, QStringLiteral("中村　翔"), [] {
+               return db::Cn().Execute(QStringLiteral("UPDATE T_名簿 SET ID = 150 WHERE ID = 108"));
+             }));
        });
      }},
     {"ChangeGroupNo",
      [](HeldFileWrites& t) {
        t.whileHeld([] {
-         EXPECT_FALSE(conditions::ChangeGroupNo(db::Cn(), 3, 7, [] {
+         EXPECT_FALSE(conditions::ChangeGroupNo(db::Cn(), 3, 7, QStringLiteral("B班"), [] {
            return db::Cn().Execute(
                QStringLiteral("UPDATE T_グループ SET グループNo = 7 WHERE グループNo = 3"));
          }));

@@ -210,26 +210,34 @@ TEST_F(RawKeyWard, AShiftTypeDeletedAndPutBackInTheViewerIsWholeAgain) {
   EXPECT_EQ(differences(ward(), before), "");
 }
 
-// Another type given the number that 希望休's stored days keep is still
-// refused, naming the type deleted.
-TEST_F(RawKeyWard, AnotherTypeGivenADeletedTypesNumberIsRefused) {
+// Another type given the number that 希望休's stored days keep is asked
+// about first, naming 希望休 and its days; キャンセル, the default, writes
+// nothing.
+TEST_F(RawKeyWard, AnotherTypeGivenADeletedTypesNumberIsAskedAbout) {
   openTheWardWithTwoStoredMonths();
   if (HasFatalFailure()) return;
   m_ui->msgBoxAnswers = {ui::vbOK};
   inViewer(QStringLiteral("T_勤務種別表"), [](qtui::TableEditorWindow* viewer) {
     deleteRows(viewer, QStringLiteral("No"), {QStringLiteral("6")});
   });
+  const QStringList deleted = ward();
   m_ui->shown.clear();
   inViewer(QStringLiteral("T_勤務種別表"), [](qtui::TableEditorWindow* viewer) {
     typeNewRow(viewer, {{"No", "6"}, {"勤務名", "研修"}, {"略称", "研"}});
-    // The refused row stays held: given up with Esc.
+    // The row not taken stays held: given up with Esc.
     QTest::keyClick(viewer->DataGrid_Table, Qt::Key_Escape);
   });
   const QStringList said = m_ui->texts("msgBox");
-  EXPECT_EQ(said.filter(QStringLiteral("No=6 は削除した勤務種別「希望休」の番号で")).size(), 1)
-      << said.join(u'\n').toStdString();
+  ASSERT_EQ(said.size(), 1) << said.join(u'\n').toStdString();
+  EXPECT_TRUE(
+      said[0].contains(QStringLiteral("No=6「研修（研）」← 削除した勤務種別「希望休（希）」")))
+      << said[0].toStdString();
+  EXPECT_TRUE(said[0].contains(QStringLiteral("保存済みの勤務データ：2026年05月 ")))
+      << said[0].toStdString();
+  EXPECT_EQ(m_ui->titles("msgBox"), QStringList{"番号確認"});
   EXPECT_EQ(readBack(QStringLiteral("SELECT count(*) FROM T_勤務種別表 WHERE [No] = 6")),
             QStringList{"0"});
+  EXPECT_EQ(differences(ward(), deleted), "");
 }
 
 }  // namespace

@@ -7,50 +7,23 @@
 // while it was gone. No question offers to delete what named it, nothing
 // is refused, and every stored day, reservation, unavailable day,
 // condition and snapshot row names it again, read back by key. Anyone else
-// given its key meanwhile is refused, naming it.
+// given its key meanwhile is asked first, naming both: declined, nothing
+// is written; agreed, it takes all that over as the one put back.
 
 #include <gtest/gtest.h>
 
-#include "app/raw_key_steps.h"
-#include "app/shift_type_steps.h"
+#include "app/put_back_steps.h"
 
 namespace {
 
-using apptest::RawKeyWard;
-namespace membercol = conditions::membercol;
-namespace groupcol = conditions::groupcol;
+using apptest::Answer;
+using apptest::DeletedRowWard;
+using apptest::Owner;
+using apptest::RowOf;
+using apptest::rowOf;
+using apptest::Way;
 
-enum class Owner { Member, Group, ShiftType };
-enum class Way { TableViewer, InitialisedAndImported, OwnWindow };
 enum class Meanwhile { Nothing, MayStored };
-
-// The owner's row as the viewer shows it: its key, the name renamed, and
-// the fields the user types to put it back.
-struct RowOf {
-  const char* table;
-  const char* keyField;
-  const char* key;
-  const char* nameField;
-  const char* renamed;
-  std::vector<std::pair<QString, QString>> typed;
-};
-const RowOf& rowOf(Owner owner) {
-  static const RowOf member{
-      "T_名簿",
-      "ID",
-      "101",
-      "氏名",
-      "佐藤　美咲子",
-      {{"ID", "101"}, {"氏名", "佐藤　美咲子"}, {"並び順", "1"}, {"グループNo", "1"}}};
-  static const RowOf group{
-      "T_グループ", "グループNo",
-      "1",          "グループ名",
-      "リーダー班", {{"グループNo", "1"}, {"グループ名", "リーダー班"}, {"色", "35"}}};
-  static const RowOf type{
-      "T_勤務種別表", "No",    "2",
-      "勤務名",       "早番A", {{"No", "2"}, {"勤務名", "早番A"}, {"略称", "早"}}};
-  return owner == Owner::Member ? member : owner == Owner::Group ? group : type;
-}
 
 struct PutBackCase {
   Owner owner;
@@ -72,86 +45,6 @@ void PrintTo(const PutBackCase& c, std::ostream* os) { *os << nameOf(c); }
 const char* const kNotSaid[] = {"元には戻せません", "できません", "使われています",
                                 "付けられません"};
 const char* const kNotAsked[] = {"ID確認", "番号確認", "グループ確認", "入力不正"};
-
-class DeletedRowWard : public RawKeyWard {
- protected:
-  // The row deleted as `way` deletes it, its questions answered OK.
-  void deleteRow(const RowOf& row, Way way) {
-    const QString table = QString::fromUtf8(row.table);
-    if (way == Way::InitialisedAndImported) {
-      inMaintenance([&table](settings::frm保守* maintenance) {
-        ASSERT_TRUE(settingstest::doubleClickTableList(*maintenance, table, 5));
-      });
-    } else {
-      inViewer(table, [&row](qtui::TableEditorWindow* viewer) {
-        deleteRows(viewer, QString::fromUtf8(row.keyField), {QString::fromUtf8(row.key)});
-      });
-    }
-    ASSERT_EQ(
-        readBack(QStringLiteral("SELECT count(*) FROM [%1] WHERE [%2] = %3")
-                     .arg(table, QString::fromUtf8(row.keyField), QString::fromUtf8(row.key))),
-        QStringList{"0"});
-  }
-
-  // The row put back as `way` puts it back.
-  void putBack(Owner owner, const RowOf& row, Way way, const QString& copy) {
-    switch (way) {
-      case Way::TableViewer:
-        inViewer(QString::fromUtf8(row.table), [&row](qtui::TableEditorWindow* viewer) {
-          typeNewRow(viewer, row.typed);
-          // A row refused stays held: given up with Esc.
-          QTest::keyClick(viewer->DataGrid_Table, Qt::Key_Escape);
-        });
-        break;
-      case Way::InitialisedAndImported:
-        importFrom(QString::fromUtf8(row.table), copy);
-        break;
-      case Way::OwnWindow:
-        putBackInItsWindow(owner, row);
-        break;
-    }
-    qttest::settle();
-  }
-
-  void putBackInItsWindow(Owner owner, const RowOf& row) {
-    if (owner == Owner::ShiftType) {
-      apptest::inShiftTypes(*m_window, [this, &row](conditions::frm勤務種別* window) {
-        // The first line without a type, after the five left.
-        const int line = 6;
-        ASSERT_EQ(window->gridSyu.text(line, conditions::stcol::勤務名), "");
-        apptest::retypeShiftTypeText(*m_ui, window, line, conditions::stcol::勤務名,
-                                     row.typed[1].second);
-        apptest::retypeAbbreviation(*m_ui, window, line, row.typed[2].second);
-        apptest::renumberShiftType(*m_ui, window, line, row.typed[0].second.toInt());
-        m_ui->msgBoxAnswers = {ui::vbOK, ui::vbOK};
-        QTest::mouseClick(window->cmd保存, Qt::LeftButton);
-        qttest::settle();
-        QTest::mouseClick(window->cmd閉じる, Qt::LeftButton);
-      });
-      return;
-    }
-    const bool member = owner == Owner::Member;
-    apptest::inStaffRoster(*m_window, member ? 1 : 2, [&](conditions::frm名簿設定* window) {
-      QTableView* view = member ? window->DataGrid_名簿 : window->DataGrid_グループ;
-      const int adding = window->model()->records();
-      const std::vector<int> columns =
-          member ? std::vector<int>{membercol::ID, membercol::氏名, membercol::並び順,
-                                    membercol::グループNo}
-                 : std::vector<int>{groupcol::No, groupcol::グループ名, groupcol::色};
-      // The group and the colour are typed: their double click picks.
-      for (size_t i = 0; i < columns.size(); ++i)
-        if (i + 1 < columns.size())
-          apptest::typeIntoCell(view, adding, columns[i], row.typed[i].second);
-        else
-          apptest::keyIntoCell(view, adding, columns[i], row.typed[i].second);
-      apptest::clickCell(view, 0, columns.back());
-      qttest::settle();
-      // A row refused stays held: given up with Esc.
-      QTest::keyClick(view, Qt::Key_Escape);
-      QTest::mouseClick(window->cmdClose[member ? 0 : 1], Qt::LeftButton);
-    });
-  }
-};
 
 class RowPutBack : public DeletedRowWard, public ::testing::WithParamInterface<PutBackCase> {};
 
@@ -205,64 +98,79 @@ TEST_P(RowPutBack, IsTakenBackWholeAskedNothing) {
 }
 
 // Another member, group or type given the key of the one deleted, while
-// what named that one stays under it, is refused in words naming the one
-// deleted: no question offers to delete what named it or to give it to the
-// newcomer, and nothing is written.
+// what named that one stays under it, is asked first in words naming both
+// and what stays under the key (the viewer's question of the new row, the
+// window's own): declined, nothing is written; agreed, it takes over every
+// stored day, reservation, unavailable day, condition and snapshot row as
+// the one put back, under its own name.
 struct OtherCase {
   Owner owner;
   Way way;
+  Answer answer;
 };
-void PrintTo(const OtherCase& c, std::ostream* os) { *os << nameOf(c.owner, c.way); }
+std::string nameOf(const OtherCase& c) {
+  return nameOf(c.owner, c.way) + (c.answer == Answer::Agreed ? "Agreed" : "Declined");
+}
+void PrintTo(const OtherCase& c, std::ostream* os) { *os << nameOf(c); }
 
 class AnotherGivenTheKey : public DeletedRowWard,
                            public ::testing::WithParamInterface<OtherCase> {};
 
-TEST_P(AnotherGivenTheKey, IsRefusedNamingTheOneDeleted) {
+TEST_P(AnotherGivenTheKey, IsAskedNamingBothAndWhatStays) {
   const OtherCase& c = GetParam();
-  RowOf row = rowOf(c.owner);
+  const RowOf& row = rowOf(c.owner);
   openTheWardWithTwoStoredMonths();
   if (HasFatalFailure()) return;
   inViewer(QString::fromUtf8(row.table), [&row](qtui::TableEditorWindow* viewer) {
     typeOver(viewer, QString::fromUtf8(row.keyField), QString::fromUtf8(row.key),
              QString::fromUtf8(row.nameField), QString::fromUtf8(row.renamed));
   });
+  const QStringList whole = ward();
   m_ui->msgBoxAnswers = {ui::vbOK};
   deleteRow(row, Way::TableViewer);
   if (HasFatalFailure()) return;
   const QStringList deleted = ward();
 
-  // The newcomer: another name (a type's abbreviation too) under the key.
-  row.typed[1].second = c.owner == Owner::Member  ? QStringLiteral("木村　花")
-                        : c.owner == Owner::Group ? QStringLiteral("新班")
-                                                  : QStringLiteral("研修");
-  if (c.owner == Owner::ShiftType) row.typed[2].second = QStringLiteral("研");
+  const RowOf newcomer = apptest::newcomerOf(c.owner, row);
   m_ui->shown.clear();
-  putBack(c.owner, row, c.way, QString());
-  const QString what = c.owner == Owner::Member ? QStringLiteral("ID=101 は削除したメンバー")
-                       : c.owner == Owner::Group ? QStringLiteral("グループNo=1 は削除したグループ")
-                                                 : QStringLiteral("No=2 は削除した勤務種別");
-  const QStringList said = m_ui->texts("msgBox");
-  EXPECT_EQ(
-      said.filter(what + u'「' + QString::fromUtf8(row.renamed) + QStringLiteral("」の番号で"))
-          .size(),
-      1)
-      << said.join(u'\n').toStdString();
-  for (const char* title : {"ID確認", "番号確認", "グループ確認"})
-    EXPECT_FALSE(m_ui->titles("msgBox").contains(QString::fromUtf8(title))) << title;
-  EXPECT_EQ(readBack(QStringLiteral("SELECT count(*) FROM [%1] WHERE [%2] = %3")
-                         .arg(QString::fromUtf8(row.table), QString::fromUtf8(row.keyField),
-                              QString::fromUtf8(row.key))),
+  m_ui->msgBoxAnswers = {apptest::answerOf(c.answer, c.way == Way::TableViewer)};
+  putBack(c.owner, newcomer, c.way, QString());
+  expectAskedOnce(c.owner,
+                  c.owner == Owner::Member
+                      ? QStringLiteral("ID=101「木村　花」← 削除したメンバー「佐藤　美咲子」")
+                  : c.owner == Owner::Group
+                      ? QStringLiteral("グループNo=1「新班」← 削除したグループ「リーダー班」")
+                      : QStringLiteral("No=2「研修（研）」← 削除した勤務種別「早番A（早）」"));
+  EXPECT_EQ(m_ui->titles("msgBox").filter(QRegularExpression("^(ID確認|番号確認)$")).size(), 1)
+      << m_ui->titles("msgBox").join(u' ').toStdString();
+  EXPECT_FALSE(m_ui->titles("msgBox").contains(QStringLiteral("グループ確認")));
+  const QString key = QStringLiteral("SELECT [%1] FROM [%2] WHERE [%3] = %4")
+                          .arg(QString::fromUtf8(row.nameField), QString::fromUtf8(row.table),
+                               QString::fromUtf8(row.keyField), QString::fromUtf8(row.key));
+  if (c.answer == Answer::Declined) {
+    EXPECT_EQ(readBack(key), QStringList());
+    EXPECT_EQ(differences(ward(), deleted), "");
+    return;
+  }
+  EXPECT_EQ(readBack(key), QStringList{newcomer.typed[1].second});
+  EXPECT_EQ(differences(ward(), takenOverBy(whole, c.owner, row, newcomer)), "");
+  EXPECT_EQ(readBack(QStringLiteral("SELECT count(*) FROM sys_deleted_owners WHERE number = %1")
+                         .arg(QString::fromUtf8(row.key))),
             QStringList{"0"});
-  EXPECT_EQ(differences(ward(), deleted), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, AnotherGivenTheKey,
-                         ::testing::Values(OtherCase{Owner::Member, Way::TableViewer},
-                                           OtherCase{Owner::Member, Way::OwnWindow},
-                                           OtherCase{Owner::Group, Way::TableViewer},
-                                           OtherCase{Owner::Group, Way::OwnWindow},
-                                           OtherCase{Owner::ShiftType, Way::OwnWindow}),
-                         [](const auto& info) { return nameOf(info.param.owner, info.param.way); });
+std::vector<OtherCase> otherCases() {
+  std::vector<OtherCase> all;
+  for (const auto& [owner, way] :
+       {std::pair{Owner::Member, Way::TableViewer}, std::pair{Owner::Member, Way::OwnWindow},
+        std::pair{Owner::Group, Way::TableViewer}, std::pair{Owner::Group, Way::OwnWindow},
+        std::pair{Owner::ShiftType, Way::TableViewer}, std::pair{Owner::ShiftType, Way::OwnWindow}})
+    for (Answer answer : {Answer::Declined, Answer::Agreed}) all.push_back({owner, way, answer});
+  return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, AnotherGivenTheKey, ::testing::ValuesIn(otherCases()),
+                         [](const auto& info) { return nameOf(info.param); });
 
 // Every owner, every way, with nothing or May stored between.
 std::vector<PutBackCase> cases() {

@@ -285,30 +285,56 @@ INSTANTIATE_TEST_SUITE_P(
 // 青木 (101), renamed 青木二 and deleted as a row in 保守 with her stored day,
 // reservation and conditions kept under her ID: pasted back under that
 // name she is asked nothing and takes them back; anyone else pasted under
-// 101 is refused, naming her, and nothing is stored.
-TEST_F(MemberImport, AMemberDeletedHereIsPastedBackWholeAndNoOneElseTakesHerId) {
-  exec("INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) VALUES (101, '2024-03-31', 3, 0)");
-  exec("DELETE FROM T_名簿 WHERE ID = 101");
-  ASSERT_TRUE(model::RecordOwnerDeletions(db::Cn(), model::Owner::Member, {{101, {"青木二"}}}));
-  const auto kept = [this] {
+// 101 is asked first, naming both and what stays under the ID: いいえ, the
+// default, stores nothing; はい stores the newcomer, who takes it all over
+// as 青木二 put back.
+class DeletedMemberImport : public MemberImport {
+ protected:
+  void SetUp() override {
+    MemberImport::SetUp();
+    exec("INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) VALUES (101, '2024-03-31', 3, 0)");
+    exec("DELETE FROM T_名簿 WHERE ID = 101");
+    ASSERT_TRUE(model::RecordOwnerDeletions(db::Cn(), model::Owner::Member, {{101, {"青木二"}}}));
+    before = kept();
+    for (const QString kind : {"day|", "reserved|", "unavailable|", "combination|"})
+      ASSERT_FALSE(before.filter(kind).isEmpty()) << kind.toStdString();
+  }
+  QStringList kept() {
     return rows("SELECT 'day', 日付, 勤務No FROM T_勤務表 WHERE ID = 101") +
            rows("SELECT 'reserved', 日付, 勤務 FROM T_Work_予約 WHERE Id = 101") +
            rows("SELECT 'unavailable', 日付, 勤務 FROM T_Work_不可 WHERE Id = 101") +
            rows("SELECT 'combination', [No] FROM T_Work_組み合せ条件_Sub WHERE Id = 101");
-  };
-  const QStringList before = kept();
-  for (const QString kind : {"day|", "reserved|", "unavailable|", "combination|"})
-    ASSERT_FALSE(before.filter(kind).isEmpty()) << kind.toStdString();
+  }
+  QStringList before;
+};
 
-  EXPECT_FALSE(paste("ID\t氏名\r\n101\t木村\r\n"));
-  EXPECT_EQ(boxes().filter("ID=101 は削除したメンバー「青木二」の番号で").size(), 1)
-      << boxes().join(u'\n').toStdString();
-  EXPECT_EQ(rows("SELECT count(*) FROM T_名簿 WHERE ID = 101"), QStringList{"0"});
-
-  m_ui->shown.clear();
+TEST_F(DeletedMemberImport, IsPastedBackWholeAskedNothing) {
   EXPECT_TRUE(paste("ID\t氏名\r\n101\t青木二\r\n"));
   EXPECT_EQ(boxes(), QStringList());
   EXPECT_EQ(rows("SELECT 氏名 FROM T_名簿 WHERE ID = 101"), QStringList{"青木二"});
+  EXPECT_EQ(kept(), before);
+  EXPECT_EQ(model::DeletedOwnersOf(db::Cn(), model::Owner::Member), model::DeletedOwners{});
+}
+
+TEST_F(DeletedMemberImport, AnotherUnderHerIdIsAskedAndStoredNothingAtNo) {
+  EXPECT_FALSE(paste("ID\t氏名\r\n101\t木村\r\n"));
+  ASSERT_EQ(boxes().size(), 1) << boxes().join(u'\n').toStdString();
+  for (const char* said : {"ID=101「木村」← 削除したメンバー「青木二」", "2024年03月 3日分",
+                           "予約勤務", "不可勤務", "「いいえ」－何も書き込みません。"})
+    EXPECT_TRUE(boxes()[0].contains(QString::fromUtf8(said))) << said << " in\n"
+                                                              << boxes()[0].toStdString();
+  EXPECT_EQ(m_ui->titles("msgBox"), QStringList{"ID確認"});
+  EXPECT_EQ(rows("SELECT count(*) FROM T_名簿 WHERE ID = 101"), QStringList{"0"});
+  EXPECT_EQ(kept(), before);
+  EXPECT_EQ(model::DeletedOwnersOf(db::Cn(), model::Owner::Member),
+            (model::DeletedOwners{{101, {"青木二"}}}));
+}
+
+TEST_F(DeletedMemberImport, AnotherUnderHerIdTakesItAllOverAtYes) {
+  m_ui->msgBoxAnswers = {ui::vbYes};
+  EXPECT_TRUE(paste("ID\t氏名\r\n101\t木村\r\n"));
+  EXPECT_EQ(m_ui->titles("msgBox"), QStringList{"ID確認"});
+  EXPECT_EQ(rows("SELECT 氏名 FROM T_名簿 WHERE ID = 101"), QStringList{"木村"});
   EXPECT_EQ(kept(), before);
   EXPECT_EQ(model::DeletedOwnersOf(db::Cn(), model::Owner::Member), model::DeletedOwners{});
 }

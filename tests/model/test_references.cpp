@@ -192,3 +192,63 @@ TEST_F(MemberRows, GoWithTheMemberAndNoOther) {
 }
 
 }  // namespace
+
+namespace {
+
+// An owner put back by another's move onto its number (NumberChange::keptAt)
+// keeps what its number held; what the moving owner held comes along where
+// it repeats nothing kept: no member has two rows of a day, a condition or
+// a planned count, no number two rows of its own.
+using PutBackByAMove = testdb::FirstDb;
+
+TEST_F(PutBackByAMove, KeepsWhatTheNumberHeldAndTakesTheRestAlong) {
+  exec(
+      "INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) VALUES (120, '2026-05-01', 1, 0), "
+      "(120, '2026-05-02', 1, 0), (121, '2026-05-02', 0, 0), (121, '2026-05-03', 2, 0), "
+      "(119, '2026-05-03', 4, 0)");
+  exec("INSERT INTO T_Work_予定休み数 (Id, 予定休み数) VALUES (120, 8), (121, 9)");
+  exec("INSERT INTO T_Work_不可 (Id, 日付, 勤務) VALUES (120, 14, 8), (121, 14, 4), (121, 15, 2)");
+  exec("INSERT INTO T_Work_予約 (Id, 日付, 勤務) VALUES (121, 12, 2)");
+  exec("INSERT INTO T_Work_組み合せ条件_Sub ([No], Id) VALUES (1, 120), (1, 121), (2, 121)");
+  model::NumberChange change;
+  change.move = [](int32_t n) { return n == 121 ? 120 : n; };
+  change.watched = {121};
+  change.keptAt = {120};
+  ASSERT_TRUE(model::RewriteReferences(db::Cn(), QString(), model::Owner::Member,
+                                       model::kHistory | model::kConditions, change));
+  EXPECT_EQ(rows("SELECT ID, 日付, 勤務No FROM T_勤務表 ORDER BY 日付, ID"),
+            (QStringList{"120|2026/05/01|1", "120|2026/05/02|1", "119|2026/05/03|4",
+                         "120|2026/05/03|2"}));
+  EXPECT_EQ(rows("SELECT Id, 予定休み数 FROM T_Work_予定休み数 WHERE Id >= 120"),
+            QStringList{"120|8"});
+  EXPECT_EQ(rows("SELECT Id, 日付, 勤務 FROM T_Work_不可 ORDER BY 日付"),
+            (QStringList{"120|14|8", "120|15|2"}));
+  EXPECT_EQ(rows("SELECT Id, 日付, 勤務 FROM T_Work_予約"), QStringList{"120|12|2"});
+  EXPECT_EQ(rows("SELECT [No], Id FROM T_Work_組み合せ条件_Sub ORDER BY [No]"),
+            (QStringList{"1|120", "2|120"}));
+}
+
+// A shift type put back by another's renumbering: the rows of its number
+// stay its own, the moving type's day counts come along for the days the
+// number had none, and its stored days take the number.
+TEST_F(PutBackByAMove, OfAShiftTypeKeepsTheRowsOfItsNumber) {
+  exec("UPDATE T_休平日要人数 SET 日 = 2 WHERE 勤務種別 = 3");
+  exec("UPDATE T_休平日要人数 SET 日 = 5 WHERE 勤務種別 = 7");
+  exec("INSERT INTO T_Work_要員 ([No], 日, 人数) VALUES (3, 1, 2), (7, 1, 4), (7, 2, 1)");
+  exec(
+      "INSERT INTO T_勤務表 (ID, 日付, 勤務No, 休平日) VALUES (101, '2026-05-01', 3, 0), "
+      "(101, '2026-05-02', 7, 0)");
+  model::NumberChange change;
+  change.move = [](int32_t n) { return n == 7 ? 3 : n; };
+  change.watched = {7};
+  change.keptAt = {3};
+  ASSERT_TRUE(model::RewriteReferences(db::Cn(), QString(), model::Owner::Shift,
+                                       model::kHistory | model::kConditions, change));
+  EXPECT_EQ(rows("SELECT 勤務種別, 日 FROM T_休平日要人数 WHERE 勤務種別 IN (3, 7)"),
+            QStringList{"3|2"});
+  EXPECT_EQ(rows("SELECT [No], 日, 人数 FROM T_Work_要員 ORDER BY 日"),
+            (QStringList{"3|1|2", "3|2|1"}));
+  EXPECT_EQ(rows("SELECT 勤務No FROM T_勤務表 ORDER BY 日付"), (QStringList{"3", "3"}));
+}
+
+}  // namespace
